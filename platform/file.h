@@ -1,0 +1,40 @@
+// Untyped files of the runtime: every operation answers an I/O result code.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace plat {
+
+class File {
+public:
+    File() = default;
+    ~File();  // closes, ignoring errors
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+
+    int OpenRead(std::string_view winPath);   // existing file, read-only
+    int OpenWrite(std::string_view winPath);  // existing file, read-write, not truncated
+    int Create(std::string_view winPath);     // create or truncate, write-only
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Reads up to n bytes; got receives the count (fewer only at the end of the file).
+    int Read(void* buffer, std::size_t n, std::size_t& got);
+    // Writes n bytes; a short write is IoDiskFull.
+    int Write(const void* buffer, std::size_t n);
+    int Seek(std::int64_t position);
+    int Size(std::int64_t& size);
+    // Last-write time from a packed DOS date-time taken as local time.
+    int SetDosTime(std::uint32_t dosDateTime);
+    int Close();
+
+private:
+    int fd_ = -1;
+};
+
+int DeleteFile(std::string_view winPath);
+int RenameFile(std::string_view fromWinPath, std::string_view toWinPath);
+
+}  // namespace plat
