@@ -1,0 +1,8 @@
+#include "unzip/engine.h"
+
+namespace unzip {
+
+// Not plugged in yet: the entry is reported as unsupported.
+int Explode() { return ExtractUnsupported; }
+
+}  // namespace unzip

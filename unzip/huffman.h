@@ -1,0 +1,26 @@
+// Multi-level lookup tables for canonical prefix codes given as code lengths.
+#pragma once
+#include <cstdint>
+
+namespace unzip {
+
+struct HuffEntry {
+    std::uint8_t Op;      // 0..13 extra bits of a base value; 15 end of block; 16 literal;
+                          // 17..32 link to a sub-table of Op-16 bits; 99 invalid code
+    std::uint8_t Bits;    // input bits this entry accounts for at its own level
+    std::uint16_t Value;  // literal or symbol (Op 15, 16), or base value (Op 0..13)
+    HuffEntry* SubTable;  // for a link entry
+};
+
+inline constexpr std::uint8_t OpEndOfBlock = 15;
+inline constexpr std::uint8_t OpLiteral = 16;
+inline constexpr std::uint8_t OpInvalid = 99;
+
+// Results: 0 complete (or empty, or incomplete with longest length 1), 1 incomplete
+// (table built, caller frees), 2 bad length or over-subscribed (no table), 3 out of memory.
+int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simpleCount,
+                   const std::uint16_t* bases, const std::uint16_t* extras, HuffEntry*& table,
+                   std::int32_t& lookupBits);
+void FreeHuffTable(HuffEntry* table);
+
+}  // namespace unzip
