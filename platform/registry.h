@@ -1,0 +1,148 @@
+// The registry of the prefix, through the classes the installer uses: TRegistry and TRegIniFile.
+//
+// Three roots: HKEY_CURRENT_USER lives in <prefix>/user.reg, HKEY_LOCAL_MACHINE in
+// <prefix>/system.reg, and HKEY_CLASSES_ROOT is the view of HKLM\Software\Classes (reads and
+// writes under HKCR go there). Texts across this interface (key paths, value names, string
+// data) are Windows-1250 bytes; the store keeps them as the Unicode text they stand for.
+//
+// Each registry file is loaded once per process and shared by all objects (reloaded when it
+// changed on disk and holds no unsaved change). Writes change the loaded copy; with LazyWrite
+// on (the default) the file is saved when the key is closed or the object is destroyed, with
+// LazyWrite off after every write. Saves are atomic. While a wineserver holds the prefix
+// every write is refused with ERegistryBusy, since Wine would overwrite the files.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+using HKEY = std::uint32_t;
+inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
+inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+
+// Registry value types as stored.
+inline constexpr std::uint32_t REG_NONE = 0;
+inline constexpr std::uint32_t REG_SZ = 1;
+inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
+inline constexpr std::uint32_t REG_BINARY = 3;
+inline constexpr std::uint32_t REG_DWORD = 4;
+inline constexpr std::uint32_t REG_MULTI_SZ = 7;
+
+enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+
+// Registry errors: "Failed to set data for '%s'", "Failed to get data for '%s'",
+// "Invalid data type for '%s'", "Failed to create key %s", ...
+class ERegistryException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A write refused because a running wineserver holds the prefix (or the file cannot be saved
+// for another reason); the message says what to do.
+class ERegistryBusy : public ERegistryException {
+public:
+    using ERegistryException::ERegistryException;
+};
+
+namespace reg { class Hive; }
+
+class TRegistry {
+public:
+    TRegistry();  // root HKEY_CURRENT_USER, no key open, LazyWrite on
+    virtual ~TRegistry();  // closes the key; a failed save here is kept for the next flush
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    HKEY RootKey() const { return rootKey_; }
+    void SetRootKey(HKEY root);  // closes the open key
+    // Path of the open key below the root, without a leading backslash ("" when none open).
+    const std::string& CurrentPath() const { return currentPath_; }
+    bool HasCurrentKey() const { return open_; }
+
+    bool LazyWrite = true;
+
+    // A path with a leading backslash is absolute from the root; otherwise it is relative to
+    // the open key (or the root when none is open). A trailing backslash is ignored. On
+    // success the key becomes the open key (the previous one is closed first).
+    bool OpenKey(const std::string& key, bool canCreate);
+    bool OpenKeyReadOnly(const std::string& key);
+    // Closes the open key; with LazyWrite, saves the changed files (raises ERegistryBusy when
+    // that fails).
+    void CloseKey();
+
+    bool KeyExists(const std::string& key);
+    bool CreateKey(const std::string& key);  // raises "Failed to create key %s"
+    bool DeleteKey(const std::string& key);  // with all its subkeys
+    // Copies oldName with its values and subkeys to newName (a key of that name must not
+    // exist) and deletes oldName when deleteOld. Nothing happens when oldName is absent.
+    void MoveKey(const std::string& oldName, const std::string& newName, bool deleteOld);
+
+    // Values of the open key; the empty name is the default value.
+    bool ValueExists(const std::string& name);
+    bool DeleteValue(const std::string& name);
+    TRegDataType GetDataType(const std::string& name);  // rdUnknown when absent
+    // An absent key or value reads as "", a value that is not text raises
+    // "Invalid data type for '%s'".
+    std::string ReadString(const std::string& name);
+    void WriteString(const std::string& name, const std::string& value);  // REG_SZ
+    void WriteExpandString(const std::string& name, const std::string& value);
+    // Absent: "Failed to get data for '%s'"; not a REG_DWORD: "Invalid data type for '%s'".
+    std::int32_t ReadInteger(const std::string& name);
+    void WriteInteger(const std::string& name, std::int32_t value);  // REG_DWORD
+    bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
+    void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+    // Raw access: any type, data as stored (REG_SZ is UTF-16LE with its terminating zero).
+    bool ReadRaw(const std::string& name, std::uint32_t& type, std::string& data);
+    void WriteRaw(const std::string& name, std::uint32_t type, const std::string& data);
+
+    std::vector<std::string> GetKeyNames();
+    std::vector<std::string> GetValueNames();
+    bool HasSubKeys();
+
+protected:
+    void Flush();  // saves changed files now; raises ERegistryBusy on failure
+
+private:
+    struct Target;
+    bool Resolve(const std::string& key, Target& target) const;
+    void WriteValue(const std::string& name, std::uint32_t type, std::string data);
+    void AfterWrite();
+
+    HKEY rootKey_ = HKEY_CURRENT_USER;
+    bool open_ = false;
+    std::string currentPath_;  // Windows-1250, components joined by '\'
+};
+
+// A registry key whose subkeys are sections and whose values are entries.
+class TRegIniFile : public TRegistry {
+public:
+    // Opens (creating it if absent) fileName under HKEY_CURRENT_USER.
+    explicit TRegIniFile(const std::string& fileName);
+
+    const std::string& FileName() const { return fileName_; }
+    using TRegistry::ReadInteger;
+    using TRegistry::ReadString;
+    using TRegistry::WriteInteger;
+    using TRegistry::WriteString;
+    // The string value ident of subkey section ("" = the key itself); def when the subkey
+    // cannot be opened or the value does not exist.
+    std::string ReadString(const std::string& section, const std::string& ident,
+                           const std::string& def);
+    void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+    std::int32_t ReadInteger(const std::string& section, const std::string& ident, std::int32_t def);
+    void WriteInteger(const std::string& section, const std::string& ident, std::int32_t value);
+
+protected:
+    // As the base class does by default, no key open; for derived classes that pick the root.
+    TRegIniFile() = default;
+    std::string fileName_;
+};
+
+// Saves every changed registry file of the process; raises ERegistryBusy on failure.
+void FlushRegistry();
+
+}  // namespace plat
