@@ -1,0 +1,55 @@
+// Archive recognition: a file that starts with a local header, or a DOS/Windows
+// executable whose DOS image is followed by one.
+#include <string>
+
+#include "archive/ziplayout.h"
+#include "archive/zipread.h"
+#include "platform/winpath.h"
+
+namespace ziparchive {
+
+using namespace layout;
+
+namespace {
+constexpr std::size_t SniffLength = 10;
+}
+
+int EnterFolder(std::string_view path) { return plat::SetCurrentDir(path); }
+
+bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file) {
+    const std::int64_t pages = Get16(header + ExePages);
+    const std::int64_t lastPageBytes = Get16(header + ExeLastPageBytes);
+    const std::int64_t imageEnd = lastPageBytes != 0 ? pages * ExePageSize + lastPageBytes - ExePageSize
+                                                     : pages * ExePageSize;
+    if (imageEnd <= 0) return false;
+    std::uint8_t probe[SniffLength] = {};
+    std::size_t got = 0;
+    if (file.Seek(imageEnd) != plat::IoOk || file.Read(probe, sizeof probe, got) != plat::IoOk) return false;
+    // Some stubs pad the image by one byte before the archive starts.
+    return (got >= 4 && HasSignature(probe, LocalSignature)) ||
+           (got >= 5 && HasSignature(probe + 1, LocalSignature));
+}
+
+bool DetectArchive(std::string_view path) {
+    if (path.empty() || path.size() > MaxPath || path.find('.') == std::string_view::npos) return false;
+
+    std::string folder(path);
+    if (folder.back() == '\\') folder.pop_back();
+    const std::string saved = plat::GetCurrentDir();
+    if (EnterFolder(folder) == plat::IoOk) {
+        plat::SetCurrentDir(saved);
+        return false;
+    }
+
+    plat::File file;
+    if (file.OpenRead(path) != plat::IoOk) return false;
+    std::uint8_t header[SniffLength] = {};
+    std::size_t got = 0;
+    if (file.Read(header, sizeof header, got) != plat::IoOk) return false;
+    if (got == SniffLength && HasSignature(header, LocalSignature)) return true;
+    if (got > 2 && header[0] == ExeSignature[0] && header[1] == ExeSignature[1])
+        return CheckSelfExtractor(header, file);
+    return false;
+}
+
+}  // namespace ziparchive

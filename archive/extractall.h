@@ -1,0 +1,52 @@
+// Extract-all: every entry of an archive into a target folder, recording the full path
+// of each in the caller's names table (for the uninstall log).
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/packdefs.h"
+
+namespace ziparchive {
+
+struct ListedEntry {
+    std::string Name;  // as the walk gives it: backslashes, a folder ends with "\"
+    std::uint32_t HeaderOffset = 0;
+};
+
+struct FailedEntry {
+    std::string Name;  // the entry's name in the archive
+    int Result = 0;    // an ExtractResult
+};
+
+// Results of entries that ExtractAll refuses before handing them to the engine.
+inline constexpr int UnsafeNameResult = unzip::ExtractBadData;     // would leave the target folder
+inline constexpr int PathTooLongResult = unzip::ExtractWriteFailed;  // full path over MaxPath
+inline constexpr int TableFullResult = unzip::ExtractWriteFailed;    // no slot left in the names table
+inline constexpr int FolderNotMadeResult = unzip::ExtractWriteFailed;
+
+// Extracts every entry of archivePath below targetFolder (a "\" is added when it lacks
+// one). Each entry that is handled takes the next slot: count grows by one, then
+// namesTable[count] and currentItem receive its full path; slot 0 is never written and
+// no slot above limit (nor beyond the table) is. Entries whose names are unsafe or whose
+// full path is too long are neither recorded nor extracted. Works through every entry and
+// answers those that failed, in directory order. The process's current directory is the
+// same afterwards. Raises plat::IoError as the engine and the walk do.
+std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
+                                    std::span<std::string> namesTable, std::int32_t limit,
+                                    std::int32_t& count, std::string& currentItem);
+
+// The entries of the archive in directory order; empty when it is not an archive. Ends
+// where the walk ends (at the end of the directory or at damage).
+void ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list);
+
+// Creates the folder path (ending with "\") and every missing folder above it; failures
+// are left for the caller to notice.
+void MakeFolderPath(std::string_view path);
+
+// True when a folder of that path exists.
+bool IsFolder(std::string_view path);
+
+}  // namespace ziparchive
