@@ -1,0 +1,230 @@
+#include "support/wine_prefix.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& setEnv,
+                         const std::vector<std::string>& unsetEnv) {
+    ProcessResult result;
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0) return result;
+    if (pipe(errPipe) != 0) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+        return result;
+    }
+    std::vector<std::string> argStore{program};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int devNull = open("/dev/null", O_RDONLY);
+        if (devNull >= 0) dup2(devNull, 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        for (const auto& name : unsetEnv) unsetenv(name.c_str());
+        for (const auto& kv : setEnv) {
+            auto eq = kv.find('=');
+            setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (pid < 0) {
+        close(outPipe[0]);
+        close(errPipe[0]);
+        return result;
+    }
+    // Both pipes at once, so a chatty stderr cannot block the child.
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int openPipes = 2;
+    while (openPipes > 0) {
+        if (poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[4096];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --openPipes;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+namespace {
+
+std::vector<std::string> WineEnv(const std::string& prefix, const std::string& home) {
+    return {"WINEPREFIX=" + prefix, "HOME=" + home, "WINEDEBUG=-all",
+            "WINEDLLOVERRIDES=mscoree,mshtml=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+}
+
+const std::vector<std::string> kUnsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
+
+// The links that wineboot makes from the user's folders into the home folder become real
+// (empty) folders.
+void ReplaceUserLinks(const fs::path& prefix) {
+    std::vector<fs::path> links;
+    for (auto it = fs::recursive_directory_iterator(prefix / "drive_c" / "users");
+         it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_symlink()) links.push_back(it->path());
+    }
+    for (const auto& link : links) {
+        fs::remove(link);
+        fs::create_directory(link);
+    }
+}
+
+// The booted prefix, made once per process and removed at exit.
+class Template {
+public:
+    Template() {
+        fs::create_directory(dir_.Path() / "home");
+        auto env = WineEnv(Prefix(), dir_.Host("home"));
+        auto boot = RunProcess(WinePrefix::kWine, {"wineboot", "-i"}, env, kUnsetEnv);
+        RunProcess(WinePrefix::kWineserver, {"-w"}, env, kUnsetEnv);
+        if (boot.status != 0 || !fs::exists(fs::path(Prefix()) / "system.reg"))
+            throw std::runtime_error("wineboot failed: " + boot.err);
+        ReplaceUserLinks(Prefix());
+    }
+    std::string Prefix() const { return dir_.Host("prefix"); }
+
+private:
+    TempDir dir_;
+};
+
+const Template& BootedTemplate() {
+    static std::unique_ptr<Template> instance;
+    static std::once_flag once;
+    std::call_once(once, [] { instance = std::make_unique<Template>(); });
+    return *instance;
+}
+
+// Copies the prefix; the large, never-written files under drive_c/windows are hard links.
+void CopyPrefix(const fs::path& from, const fs::path& to) {
+    fs::create_directory(to);
+    const fs::path windows = from / "drive_c" / "windows";
+    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
+         ++it) {
+        const fs::path target = to / fs::relative(it->path(), from);
+        if (it->is_symlink()) {
+            fs::copy_symlink(it->path(), target);
+        } else if (it->is_directory()) {
+            fs::create_directory(target);
+        } else {
+            auto rel = fs::relative(it->path(), windows);
+            bool underWindows = !rel.empty() && *rel.begin() != "..";
+            if (underWindows)
+                fs::create_hard_link(it->path(), target);
+            else
+                fs::copy_file(it->path(), target);
+        }
+    }
+}
+
+}  // namespace
+
+bool WinePrefix::Available() { return access(kWine, X_OK) == 0 && access(kWineserver, X_OK) == 0; }
+
+WinePrefix::WinePrefix() {
+    fs::create_directory(dir_.Path() / "home");
+    CopyPrefix(BootedTemplate().Prefix(), Path());
+}
+
+WinePrefix::~WinePrefix() {
+    Kill();
+    Wait();
+}
+
+std::vector<std::string> WinePrefix::Environment() const { return WineEnv(Path(), dir_.Host("home")); }
+
+ProcessResult WinePrefix::Wine(const std::vector<std::string>& args) const {
+    return RunProcess(kWine, args, Environment(), kUnsetEnv);
+}
+
+ProcessResult WinePrefix::Reg(const std::vector<std::string>& args) const {
+    std::vector<std::string> all{"reg"};
+    all.insert(all.end(), args.begin(), args.end());
+    auto result = Wine(all);
+    Wait();
+    return result;
+}
+
+std::string WinePrefix::Export(const std::string& key) const {
+    const std::string out = dir_.Host("export.reg");
+    std::error_code ec;
+    fs::remove(out, ec);
+    // Z: is the host's root in a fresh prefix.
+    Reg({"export", key, "Z:" + out, "/y"});
+    std::string raw;
+    {
+        FILE* f = fopen(out.c_str(), "rb");
+        if (!f) return "";
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) raw.append(buffer, n);
+        fclose(f);
+    }
+    // UTF-16LE with a byte-order mark -> UTF-8.
+    std::string text;
+    size_t i = (raw.size() >= 2 && raw[0] == '\xff' && raw[1] == '\xfe') ? 2 : 0;
+    for (; i + 1 < raw.size(); i += 2) {
+        unsigned c = static_cast<unsigned char>(raw[i]) | static_cast<unsigned char>(raw[i + 1]) << 8;
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < raw.size()) {
+            unsigned lo = static_cast<unsigned char>(raw[i + 2]) | static_cast<unsigned char>(raw[i + 3]) << 8;
+            c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+            i += 2;
+        }
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | c >> 6);
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += static_cast<char>(0xE0 | c >> 12);
+            text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | c >> 18);
+            text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+void WinePrefix::Wait() const { RunProcess(kWineserver, {"-w"}, Environment(), kUnsetEnv); }
+
+void WinePrefix::Kill() const { RunProcess(kWineserver, {"-k"}, Environment(), kUnsetEnv); }
+
+}  // namespace testsupport

@@ -1,0 +1,60 @@
+// Real Wine for tests: a throwaway prefix per test, copied from one that `wine64 wineboot`
+// makes once per test program (wineboot takes about ten seconds).
+//
+// Wine runs headless (DISPLAY unset), quiet (WINEDEBUG=-all), without the Mono and Gecko
+// install dialogs, and with HOME inside the temporary folder. The links that a fresh prefix
+// makes from the user's Desktop, Documents, ... into the home folder are real folders here,
+// so nothing a test does lands in the real home folder. Each copy has its own wineserver,
+// which the destructor kills.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace testsupport {
+
+struct ProcessResult {
+    int status = -1;  // exit status, or -1 when the program could not run or was killed
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs program with args (no shell), environment changed by setEnv ("NAME=value") and
+// unsetEnv (names); waits for it and collects its output.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& setEnv = {},
+                         const std::vector<std::string>& unsetEnv = {});
+
+class WinePrefix {
+public:
+    static constexpr const char* kWine = "/usr/lib/wine/wine64";
+    static constexpr const char* kWineserver = "/usr/lib/wine/wineserver64";
+
+    // True when wine64 is installed; tests skip otherwise.
+    static bool Available();
+
+    WinePrefix();   // a fresh copy of the booted prefix; throws when wineboot fails
+    ~WinePrefix();  // kills the prefix's wineserver, removes the folder
+
+    // Host folder of the prefix (holds system.reg, user.reg, drive_c, ...).
+    std::string Path() const { return dir_.Host("prefix"); }
+
+    // wine64 with args in this prefix. Leaves the wineserver running (see Wait).
+    ProcessResult Wine(const std::vector<std::string>& args) const;
+    // wine64 reg args..., then waits for the wineserver to exit, so the registry files
+    // hold what Wine did.
+    ProcessResult Reg(const std::vector<std::string>& args) const;
+    // Exports key with `wine64 reg export` and answers the .reg text as UTF-8.
+    std::string Export(const std::string& key) const;
+
+    void Wait() const;  // wineserver -w: until the prefix's wineserver has exited
+    void Kill() const;  // wineserver -k
+
+    std::vector<std::string> Environment() const;
+
+private:
+    TempDir dir_;
+};
+
+}  // namespace testsupport
