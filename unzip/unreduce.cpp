@@ -1,8 +1,135 @@
+// Unreduce: methods 2 to 5 (compression factors 1 to 4). Bytes are coded against the
+// follower set of the byte before them; the byte stream then expands runs and matches
+// introduced by the byte 144 into a 16 KB window. There is no end code: decoding stops
+// once the uncompressed size is reached.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
 #include "unzip/engine.h"
+#include "unzip/local_bits.h"
+#include "unzip/sliding_output.h"
 
 namespace unzip {
+namespace {
 
-// Not plugged in yet: the entry is reported as unsupported.
-int Unreduce(int /*method*/) { return ExtractUnsupported; }
+constexpr unsigned ReduceWindow = 16384;
+constexpr unsigned FollowerSlots = 64;
+constexpr unsigned FollowerCountBits = 6;
+constexpr std::uint8_t MatchIntro = 144;
+constexpr unsigned MinMatch = 3;
+
+struct FactorRow {
+    std::uint8_t lengthMask;
+    std::uint8_t distanceShift;
+    std::uint8_t distanceMask;
+};
+// Indexed by ReduceFactor (method - 1).
+constexpr FactorRow Factors[5] = {{0, 0, 0}, {127, 7, 1}, {63, 6, 3}, {31, 5, 7}, {15, 4, 15}};
+
+// Index width of a follower set of n members: 8 for none (a plain byte), else the bits
+// needed to write n - 1, at least 1.
+constexpr std::uint8_t IndexBits(unsigned n) {
+    if (n == 0) return 8;
+    std::uint8_t bits = 1;
+    while ((1u << bits) < n) ++bits;
+    return bits;
+}
+struct IndexBitsTable {
+    std::uint8_t bits[256];
+};
+constexpr IndexBitsTable MakeIndexBits() {
+    IndexBitsTable t{};
+    for (unsigned n = 0; n < 256; ++n) t.bits[n] = IndexBits(n);
+    return t;
+}
+constexpr IndexBitsTable FollowerIndexBits = MakeIndexBits();
+
+struct FollowerSets {
+    std::uint8_t count[256];
+    std::uint16_t (*followers)[FollowerSlots];
+};
+
+void LoadFollowerSets(LocalBits& bits, FollowerSets& sets) {
+    for (int x = 255; x >= 0; --x) {
+        unsigned n = bits.Take(FollowerCountBits);
+        sets.count[x] = static_cast<std::uint8_t>(n);
+        for (unsigned i = 0; i < n; ++i)
+            sets.followers[x][i] = static_cast<std::uint16_t>(bits.Take(8));
+    }
+}
+
+}  // namespace
+
+int Unreduce(int method) {
+    InputExhausted = false;
+    BitBuffer = 0;
+    BitCount = 0;
+    InputPos = 0;
+    InputLast = -1;
+    const int reduceFactor = method - 1;
+    if (reduceFactor < 1 || reduceFactor > 4) return ExtractUnsupported;
+    const FactorRow factor = Factors[reduceFactor];
+
+    auto rows = std::make_unique<std::uint16_t[][FollowerSlots]>(256);  // zero-filled
+    FollowerSets sets{{}, rows.get()};
+    LocalBits bits;
+    LoadFollowerSets(bits, sets);
+
+    SlidingOutput<ReduceWindow> out;
+    std::int32_t remaining = UncompressedSize;
+    unsigned last = 0;
+    unsigned state = 0;
+    unsigned v = 0;
+    unsigned length = 0;
+    while (remaining > 0 && !AbortFlag && !InputExhausted) {
+        unsigned c;
+        const unsigned n = sets.count[last];
+        if (n == 0) {
+            c = bits.Take(8);
+        } else {
+            bits.Fetch(1);
+            const std::uint32_t plain = bits.Peek(1);
+            bits.Drop(1);
+            c = plain ? bits.Take(8) : sets.followers[last][bits.Take(FollowerIndexBits.bits[n])];
+        }
+        last = c;
+
+        switch (state) {
+        case 0:
+            if (c == MatchIntro) {
+                state = 1;
+                continue;
+            }
+            --remaining;
+            if (!out.Put(static_cast<std::uint8_t>(c))) return ExtractWriteFailed;
+            continue;
+        case 1:
+            if (c == 0) {
+                state = 0;
+                --remaining;
+                if (!out.Put(MatchIntro)) return ExtractWriteFailed;
+                continue;
+            }
+            v = c;
+            length = v & factor.lengthMask;
+            state = length == factor.lengthMask ? 2 : 3;
+            continue;
+        case 2:
+            length += c;
+            state = 3;
+            continue;
+        default: {
+            const unsigned distance = ((v >> factor.distanceShift) & factor.distanceMask) * 256 + c + 1;
+            remaining -= static_cast<std::int32_t>(length + MinMatch);
+            state = 0;
+            if (!out.Copy(distance, length + MinMatch)) return ExtractWriteFailed;
+        }
+        }
+    }
+    if (AbortFlag) return ExtractAborted;
+    if (!out.Finish()) return ExtractWriteFailed;
+    return InputExhausted ? ExtractReadFailed : ExtractOk;
+}
 
 }  // namespace unzip

@@ -1,8 +1,185 @@
+// Unshrink: method 1, a dynamic LZW code of 9 to 13 bits. Code 256 escapes: 256,1 widens
+// the code by a bit, 256,2 frees the leaf codes (partial clear). Codes 257 to 8191 are
+// defined by the data, always the lowest free code first. All tables live inside
+// OutputWindow, so nothing is allocated.
+#include <cstdint>
+#include <cstring>
+
 #include "unzip/engine.h"
+#include "unzip/local_bits.h"
 
 namespace unzip {
+namespace {
 
-// Not plugged in yet: the entry is reported as unsupported.
-int Unshrink() { return ExtractUnsupported; }
+constexpr unsigned FirstCodeBits = 9;
+constexpr unsigned MaxCodeBits = 13;
+constexpr int Escape = 256;
+constexpr int EscapeWiden = 1;
+constexpr int EscapePartialClear = 2;
+constexpr int FirstFreeCode = 257;
+constexpr int CodeLimit = 8192;  // codes end at 8191; FreeHead == CodeLimit: none free
+
+// Layout of OutputWindow; the four areas fill it exactly. The output buffer comes first
+// because WriteWindow writes from the window's first byte.
+constexpr unsigned OutputBytes = 767;
+constexpr unsigned TableCells = 7936;  // codes 257 to 8192; the last cell stays unused
+constexpr unsigned PrefixOffset = OutputBytes;
+constexpr unsigned SuffixOffset = PrefixOffset + 2 * TableCells;
+constexpr unsigned StackOffset = SuffixOffset + TableCells;
+constexpr unsigned StackSlots = 8193;
+static_assert(StackOffset + StackSlots == WindowSize);
+
+constexpr std::uint16_t MarkBit = 0x8000;
+
+// The code tables over the window. PrefixOf cells sit at an odd offset, hence memcpy.
+struct CodeTable {
+    std::uint8_t* prefix = OutputWindow + PrefixOffset - 2 * FirstFreeCode;
+    std::uint8_t* suffix = OutputWindow + SuffixOffset - FirstFreeCode;
+
+    // For a code in use its prefix code; for a free code the negated next free code.
+    int Prefix(int code) const {
+        std::int16_t v;
+        std::memcpy(&v, prefix + 2 * code, 2);
+        return v;
+    }
+    void SetPrefix(int code, int value) const {
+        std::int16_t v = static_cast<std::int16_t>(value);
+        std::memcpy(prefix + 2 * code, &v, 2);
+    }
+    std::uint8_t Suffix(int code) const { return suffix[code]; }
+    void SetSuffix(int code, std::uint8_t b) const { suffix[code] = b; }
+};
+
+// Decoded bytes gather in the first OutputBytes bytes of the window.
+class ShrunkOutput {
+public:
+    bool Put(std::uint8_t b) {
+        OutputWindow[count_++] = b;
+        return count_ != OutputBytes || Flush();
+    }
+    bool PutBlock(const std::uint8_t* p, unsigned n) {
+        while (n > 0) {
+            unsigned chunk = OutputBytes - count_;
+            if (chunk > n) chunk = n;
+            std::memcpy(OutputWindow + count_, p, chunk);
+            count_ += chunk;
+            p += chunk;
+            n -= chunk;
+            if (count_ == OutputBytes && !Flush()) return false;
+        }
+        return true;
+    }
+    bool Flush() {
+        unsigned n = count_;
+        count_ = 0;
+        return WriteWindow(static_cast<std::uint16_t>(n));
+    }
+
+private:
+    unsigned count_ = 0;
+};
+
+// Frees every code below freeHead that is no other such code's prefix; the freed codes
+// go in increasing order before the codes that were free already.
+void PartialClear(const CodeTable& t, int& freeHead) {
+    for (int c = FirstFreeCode; c < freeHead; ++c) t.SetPrefix(c, t.Prefix(c) | MarkBit);
+    for (int c = FirstFreeCode; c < freeHead; ++c) {
+        int p = t.Prefix(c) & ~MarkBit & 0xFFFF;
+        // A free code can be named as a prefix by damaged data; its link must stay intact.
+        if (p >= FirstFreeCode && p < freeHead) t.SetPrefix(p, t.Prefix(p) & ~MarkBit);
+    }
+    int first = 0;
+    int last = 0;
+    for (int c = FirstFreeCode; c < freeHead; ++c) {
+        if ((t.Prefix(c) & MarkBit) == 0) continue;
+        if (last) t.SetPrefix(last, -c);
+        else first = c;
+        last = c;
+    }
+    if (last) {
+        t.SetPrefix(last, -freeHead);
+        freeHead = first;
+    }
+}
+
+}  // namespace
+
+int Unshrink() {
+    if (CompressedSize == UnknownSizeMarker) return ExtractUnsupported;
+    InputPos = 0;
+    InputLast = -1;
+    WindowFill = 0;
+    BitCount = 0;
+    BitBuffer = 0;
+
+    std::memset(OutputWindow, 0, WindowSize);
+    const CodeTable t;
+    for (int c = FirstFreeCode; c < CodeLimit; ++c) t.SetPrefix(c, -(c + 1));
+    int freeHead = FirstFreeCode;
+    std::uint8_t* const stack = OutputWindow + StackOffset;
+    ShrunkOutput out;
+    LocalBits bits;
+    unsigned codeBits = FirstCodeBits;
+    std::int64_t bitsLeft = std::int64_t(CompressedSize) * 8;
+
+    // An entry too short for one code holds nothing (an empty file).
+    int oldCode = 0;
+    std::uint8_t finChar = 0;
+    if (bitsLeft >= FirstCodeBits) {
+        oldCode = static_cast<int>(bits.Take(FirstCodeBits));
+        bitsLeft -= FirstCodeBits;
+        finChar = static_cast<std::uint8_t>(oldCode);
+        if (!out.Put(finChar)) return ExtractWriteFailed;
+    }
+
+    while (!AbortFlag && !InputExhausted && codeBits <= bitsLeft) {
+        int code = static_cast<int>(bits.Take(codeBits));
+        bitsLeft -= codeBits;
+        if (code == Escape) {
+            int what = static_cast<int>(bits.Take(codeBits));
+            bitsLeft -= codeBits;
+            if (what == EscapeWiden) {
+                if (++codeBits > MaxCodeBits) return ExtractBadData;
+            } else if (what == EscapePartialClear) {
+                PartialClear(t, freeHead);
+            } else {
+                return ExtractBadData;
+            }
+            continue;
+        }
+
+        const int inCode = code;
+        if (code < Escape) {
+            finChar = static_cast<std::uint8_t>(code);
+            if (!out.Put(finChar)) return ExtractWriteFailed;
+        } else {
+            unsigned top = StackSlots;
+            if (t.Prefix(code) < 0) {  // the code being defined: previous string + its first byte
+                stack[--top] = finChar;
+                code = oldCode;
+            }
+            while (code > Escape) {
+                if (top == 0) return ExtractBadData;  // a looping chain
+                stack[--top] = t.Suffix(code);
+                code = t.Prefix(code);
+            }
+            finChar = static_cast<std::uint8_t>(code);
+            if (!out.Put(finChar) || !out.PutBlock(stack + top, StackSlots - top))
+                return ExtractWriteFailed;
+        }
+
+        if (freeHead < CodeLimit) {
+            const int c = freeHead;
+            freeHead = -t.Prefix(c);
+            t.SetPrefix(c, oldCode);
+            t.SetSuffix(c, finChar);
+        }
+        oldCode = inCode;
+    }
+
+    if (AbortFlag) return ExtractAborted;
+    if (!out.Flush()) return ExtractWriteFailed;
+    return InputExhausted ? ExtractReadFailed : ExtractOk;
+}
 
 }  // namespace unzip

@@ -1,0 +1,53 @@
+// A register copy of the engine's bit reader for the hot loops of the legacy decoders.
+// It takes bytes exactly as ReadInputByte does and only as far as asked, so the input
+// position is the same as with FetchBits and DropBits; the accumulator goes back into
+// BitBuffer and BitCount when the reader is destroyed.
+#pragma once
+#include <cstdint>
+
+#include "unzip/engine.h"
+
+namespace unzip {
+
+inline std::uint8_t NextInputByte() {
+    if (InputPos > InputLast) RefillInput();
+    return InputBuffer[InputPos++];
+}
+
+class LocalBits {
+public:
+    LocalBits() : buffer_(BitBuffer), count_(BitCount) {}
+    ~LocalBits() { Store(); }
+    LocalBits(const LocalBits&) = delete;
+    LocalBits& operator=(const LocalBits&) = delete;
+
+    // At least n bits (n <= 25) in the accumulator.
+    void Fetch(unsigned n) {
+        while (count_ < n) {
+            buffer_ |= std::uint32_t(NextInputByte()) << count_;
+            count_ += 8;
+        }
+    }
+    std::uint32_t Peek(unsigned n) const { return buffer_ & LowBitMask[n]; }
+    std::uint32_t PeekInverted(unsigned n) const { return ~buffer_ & LowBitMask[n]; }
+    void Drop(unsigned n) {
+        buffer_ >>= n;
+        count_ -= n;
+    }
+    std::uint32_t Take(unsigned n) {
+        Fetch(n);
+        std::uint32_t v = Peek(n);
+        Drop(n);
+        return v;
+    }
+    void Store() {
+        BitBuffer = buffer_;
+        BitCount = static_cast<std::uint8_t>(count_);
+    }
+
+private:
+    std::uint32_t buffer_;
+    unsigned count_;
+};
+
+}  // namespace unzip
