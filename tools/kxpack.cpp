@@ -1,0 +1,97 @@
+// kxpack STUB ARCHIVE -o OUTPUT
+//
+// Makes a single-file installer: a copy of the installer program STUB with the ZIP
+// archive ARCHIVE appended as its resource "ZIP" 1, followed by the resource trailer.
+// The program needs no recompiling; it finds the archive in its own file at run time.
+#include "platform/resource.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* PayloadType = "ZIP";
+constexpr std::uint32_t PayloadId = 1;
+
+int Usage() {
+    std::cerr << "usage: kxpack STUB ARCHIVE -o OUTPUT\n";
+    return 2;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "kxpack: " << message << "\n";
+    return 1;
+}
+
+bool ReadWhole(const std::string& path, std::vector<char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// An archive ends with an end-of-central-directory record ("PK\5\6") within its last
+// 65557 bytes; a file without one is surely not what the installer can unpack.
+bool LooksLikeZip(const std::vector<char>& bytes) {
+    const std::size_t minimum = 22, window = 65535 + 22;
+    if (bytes.size() < minimum) return false;
+    std::size_t stop = bytes.size() > window ? bytes.size() - window : 0;
+    for (std::size_t i = bytes.size() - minimum + 1; i-- > stop;)
+        if (bytes[i] == 'P' && bytes[i + 1] == 'K' && bytes[i + 2] == 5 && bytes[i + 3] == 6) return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> positional;
+    std::string output;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-o" && i + 1 < argc) output = argv[++i];
+        else if (!arg.empty() && arg[0] == '-') return Usage();
+        else positional.push_back(arg);
+    }
+    if (positional.size() != 2 || output.empty()) return Usage();
+    const std::string& stubPath = positional[0];
+    const std::string& archivePath = positional[1];
+
+    std::vector<char> stub, archive;
+    if (!ReadWhole(stubPath, stub)) return Fail("cannot read the program " + stubPath);
+    if (!ReadWhole(archivePath, archive)) return Fail("cannot read the archive " + archivePath);
+    if (!LooksLikeZip(archive)) return Fail(archivePath + " is not a ZIP archive");
+    if (archive.size() > 0xFFFFFFFFu) return Fail(archivePath + " is larger than 4 GB");
+
+    auto trailer = plat::MakeResourceTrailer(PayloadType, PayloadId, stub.size(),
+                                             static_cast<std::uint32_t>(archive.size()));
+    // Write beside the output and rename, so a failed run leaves no half-made installer.
+    const std::string partial = output + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(stub.data(), static_cast<std::streamsize>(stub.size()));
+        out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
+        out.write(reinterpret_cast<const char*>(trailer->data()), static_cast<std::streamsize>(trailer->size()));
+        out.close();
+        if (!out) {
+            std::remove(partial.c_str());
+            return Fail("cannot write " + output);
+        }
+    }
+    struct stat st{};
+    mode_t mode = (stat(stubPath.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0755;
+    chmod(partial.c_str(), mode | S_IXUSR | S_IRUSR | S_IWUSR);
+    std::error_code ec;
+    std::filesystem::rename(partial, output, ec);
+    if (ec) {
+        std::remove(partial.c_str());
+        return Fail("cannot write " + output + ": " + ec.message());
+    }
+    return 0;
+}
