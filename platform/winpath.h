@@ -26,6 +26,9 @@ std::string GetCurrentDir();
 // Makes winPath the current directory; answers the I/O result (IoPathNotFound when the
 // folder does not exist).
 int SetCurrentDir(std::string_view winPath);
+// Until SetCurrentDir is called the current directory follows the host's working folder
+// through the drive table ("C:\" when no drive covers it); this returns to that state.
+void ResetCurrentDir();
 
 // --- Resolution --------------------------------------------------------------------
 // Full Windows path: drive-relative, rooted and relative forms completed against the
@@ -42,5 +45,10 @@ std::optional<std::string> FromHostPath(std::string_view hostPath);
 // --- Folders -----------------------------------------------------------------------
 int MakeDir(std::string_view winPath);    // one folder; I/O result
 int RemoveDir(std::string_view winPath);  // an empty folder; I/O result
+// True when the path names an existing folder (a link to a folder counts).
+bool FolderExists(std::string_view winPath);
+// Deletes a folder with everything in it, links not followed; I/O result (IoOk when it
+// does not exist).
+int DeleteTree(std::string_view winPath);
 
 }  // namespace plat

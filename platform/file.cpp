@@ -1,0 +1,159 @@
+// Untyped files by Windows path.
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "platform/dostime.h"
+#include "platform/hostattr.h"
+#include "platform/hosterror.h"
+#include "platform/io_error.h"
+#include "platform/winpath.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kFileNotOpen = 103;     // the runtime's "file not open"
+constexpr int kNegativeSeek = 131;    // ERROR_NEGATIVE_SEEK
+constexpr int kInvalidParameter = 87; // ERROR_INVALID_PARAMETER
+constexpr int kAlreadyExists = 183;   // ERROR_ALREADY_EXISTS
+
+bool Exists(const std::string& hostPath) {
+    struct stat st {};
+    return lstat(hostPath.c_str(), &st) == 0;
+}
+
+// Opens a host file for the Windows path; answers the I/O result.
+int OpenHost(std::string_view winPath, int flags, int& fd) {
+    const auto host = ToHostPath(winPath);
+    if (!host) return IoPathNotFound;
+    // The read-only attribute refuses writing even to a privileged user, as on Windows.
+    if ((flags & O_ACCMODE) != O_RDONLY && IsHostReadOnly(*host)) return IoAccessDenied;
+    fd = open(host->c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return HostIoResult(errno, *host);
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // a folder is no file to Windows
+        close(fd);
+        fd = -1;
+        return IoAccessDenied;
+    }
+    return IoOk;
+}
+
+}  // namespace
+
+File::~File() {
+    if (fd_ >= 0) close(fd_);
+}
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+int File::OpenRead(std::string_view winPath) {
+    Close();
+    return OpenHost(winPath, O_RDONLY, fd_);
+}
+
+int File::OpenWrite(std::string_view winPath) {
+    Close();
+    return OpenHost(winPath, O_RDWR, fd_);
+}
+
+int File::Create(std::string_view winPath) {
+    Close();
+    return OpenHost(winPath, O_WRONLY | O_CREAT | O_TRUNC, fd_);
+}
+
+int File::Read(void* buffer, std::size_t n, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0) return kFileNotOpen;
+    auto* out = static_cast<char*>(buffer);
+    while (got < n) {
+        const ssize_t r = read(fd_, out + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return IoResultFromErrno(errno);
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return IoOk;
+}
+
+int File::Write(const void* buffer, std::size_t n) {
+    if (fd_ < 0) return kFileNotOpen;
+    const auto* in = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t w = write(fd_, in + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) return IoResultFromErrno(errno);
+        if (w == 0) return IoDiskFull;
+        done += static_cast<std::size_t>(w);
+    }
+    return IoOk;
+}
+
+int File::Seek(std::int64_t position) {
+    if (fd_ < 0) return kFileNotOpen;
+    if (position < 0) return kNegativeSeek;
+    if (lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return IoResultFromErrno(errno);
+    return IoOk;
+}
+
+int File::Size(std::int64_t& size) {
+    size = 0;
+    if (fd_ < 0) return kFileNotOpen;
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) return IoResultFromErrno(errno);
+    size = st.st_size;
+    return IoOk;
+}
+
+int File::SetDosTime(std::uint32_t dosDateTime) {
+    if (fd_ < 0) return kFileNotOpen;
+    const auto t = DosTimeToUnix(dosDateTime);
+    if (!t) return kInvalidParameter;
+    const timespec times[2] = {{0, UTIME_OMIT}, {*t, 0}};  // access time left alone
+    if (futimens(fd_, times) != 0) return IoResultFromErrno(errno);
+    return IoOk;
+}
+
+int File::Close() {
+    if (fd_ < 0) return kFileNotOpen;
+    const int r = close(std::exchange(fd_, -1));
+    return r == 0 || errno == EINTR ? IoOk : IoResultFromErrno(errno);
+}
+
+int DeleteFile(std::string_view winPath) {
+    const auto host = ToHostPath(winPath);
+    if (!host) return IoPathNotFound;
+    if (IsHostReadOnly(*host)) return IoAccessDenied;
+    if (unlink(host->c_str()) != 0) return HostIoResult(errno == EISDIR ? EACCES : errno, *host);
+    return IoOk;
+}
+
+int RenameFile(std::string_view fromWinPath, std::string_view toWinPath) {
+    const auto from = ToHostPath(fromWinPath);
+    auto to = ToHostPath(toWinPath);
+    if (!from || !to) return IoPathNotFound;
+    if (!Exists(*from)) return HostIoResult(ENOENT, *from);
+    if (*to == *from) return IoOk;  // the same name, perhaps in another case
+    if (Exists(*to)) return kAlreadyExists;  // Windows never replaces on rename
+    if (rename(from->c_str(), to->c_str()) != 0) return HostIoResult(errno, *to);
+    return IoOk;
+}
+
+}  // namespace plat

@@ -1,0 +1,40 @@
+#include "platform/namefold.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include <cstring>
+
+#include "platform/iconv_converter.h"
+
+namespace plat {
+
+namespace {
+
+// A UTF-8 character-type locale of its own, independent of the global one.
+locale_t Utf8Locale() {
+    static const locale_t loc = [] {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if (locale_t l = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0))) return l;
+        return static_cast<locale_t>(0);
+    }();
+    return loc;
+}
+
+}  // namespace
+
+std::optional<std::wstring> FoldName(std::string_view utf8) {
+    thread_local IconvConverter converter("WCHAR_T", "UTF-8");
+    std::string bytes;
+    std::size_t used = 0;
+    if (converter.Convert(utf8, bytes, used) != IconvConverter::Status::Ok) return std::nullopt;
+    std::wstring wide(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(wide.data(), bytes.data(), wide.size() * sizeof(wchar_t));
+    const locale_t loc = Utf8Locale();
+    for (wchar_t& c : wide)
+        c = loc ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), loc))
+                : (c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c);
+    return wide;
+}
+
+}  // namespace plat

@@ -1,0 +1,186 @@
+// Drive table, the process's current directory, and the purely textual side of Windows
+// paths (completion against the current directory, host-to-Windows mapping).
+#include "platform/winpath.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "platform/textcodec.h"
+
+namespace plat {
+
+namespace {
+
+std::array<std::optional<std::string>, 26>& Drives() {
+    static std::array<std::optional<std::string>, 26> drives;
+    return drives;
+}
+
+int DriveIndex(char letter) {
+    const int up = std::toupper(static_cast<unsigned char>(letter));
+    return (up >= 'A' && up <= 'Z') ? up - 'A' : -1;
+}
+
+// A host folder without trailing slashes; the host root stays "/".
+std::string TrimHostFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// The current directory, once a caller has chosen one.
+std::optional<std::string>& ChosenCurrentDir() {
+    static std::optional<std::string> dir;
+    return dir;
+}
+
+bool IsValidNameChar(unsigned char c) {
+    switch (c) {
+    case '<': case '>': case '"': case '|': case ':':
+        return false;
+    default:
+        return c >= 0x20;
+    }
+}
+
+std::vector<std::string> SplitWindows(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+// --- Drive table -------------------------------------------------------------------
+
+void MapDrive(char letter, std::string hostRoot) {
+    const int i = DriveIndex(letter);
+    if (i >= 0) Drives()[i] = TrimHostFolder(std::move(hostRoot));
+}
+
+void UnmapDrive(char letter) {
+    const int i = DriveIndex(letter);
+    if (i >= 0) Drives()[i].reset();
+}
+
+void ClearDrives() {
+    for (auto& d : Drives()) d.reset();
+}
+
+std::optional<std::string> DriveHostRoot(char letter) {
+    const int i = DriveIndex(letter);
+    if (i < 0) return std::nullopt;
+    return Drives()[i];
+}
+
+// --- Current directory ---------------------------------------------------------------
+
+// Until SetCurrentDir chooses one, the current directory follows the host's working
+// folder through the drive table, and is "C:\" when no drive covers it.
+std::string GetCurrentDir() {
+    if (ChosenCurrentDir()) return *ChosenCurrentDir();
+    std::vector<char> buffer(4096);
+    if (getcwd(buffer.data(), buffer.size()) != nullptr)
+        if (auto win = FromHostPath(buffer.data())) return *win;
+    return "C:\\";
+}
+
+void ResetCurrentDir() { ChosenCurrentDir().reset(); }
+
+int SetCurrentDir(std::string_view winPath) {
+    auto full = FullWindowsPath(winPath);
+    if (!full || !FolderExists(*full)) return 3;  // IoPathNotFound
+    if (full->size() > 3 && full->back() == '\\') full->pop_back();
+    ChosenCurrentDir() = std::move(*full);
+    return 0;
+}
+
+// --- Textual resolution ----------------------------------------------------------------
+
+std::optional<std::string> FullWindowsPath(std::string_view winPath) {
+    std::string path(winPath);
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    if (path.empty() || path.rfind("\\\\", 0) == 0) return std::nullopt;  // no UNC names
+
+    const std::string current = GetCurrentDir();
+    char drive = current[0];
+    std::vector<std::string> parts;
+    std::string_view rest = path;
+    const bool hasDrive = rest.size() >= 2 && rest[1] == ':';
+    if (hasDrive) {
+        if (DriveIndex(rest[0]) < 0) return std::nullopt;
+        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+        rest.remove_prefix(2);
+    }
+    const bool rooted = !rest.empty() && rest[0] == '\\';
+    if (!rooted && std::toupper(static_cast<unsigned char>(current[0])) == drive)
+        parts = SplitWindows(std::string_view(current).substr(3));
+
+    for (std::string& part : SplitWindows(rest)) {
+        for (char c : part)
+            if (!IsValidNameChar(static_cast<unsigned char>(c))) return std::nullopt;
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+
+    std::string full{drive, ':', '\\'};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) full += '\\';
+        full += parts[i];
+    }
+    if (!parts.empty() && path.back() == '\\') full += '\\';  // a folder path stays one
+    return full;
+}
+
+std::optional<std::string> FromHostPath(std::string_view hostPath) {
+    if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
+    const std::string host = TrimHostFolder(std::string(hostPath));
+    int best = -1;
+    std::size_t bestLength = 0;
+    for (int i = 0; i < 26; ++i) {
+        const auto& root = Drives()[i];
+        if (!root) continue;
+        const std::size_t n = *root == "/" ? 0 : root->size();
+        const bool covers = host.compare(0, n, *root == "/" ? "" : *root) == 0 &&
+                            (host.size() == n || host[n] == '/');
+        if (covers && (best < 0 || n > bestLength)) {
+            best = i;
+            bestLength = n;
+        }
+    }
+    if (best < 0) return std::nullopt;
+
+    std::string win{static_cast<char>('A' + best), ':', '\\'};
+    bool first = true;
+    std::size_t start = bestLength;
+    while (start < host.size()) {
+        if (host[start] == '/') {
+            ++start;
+            continue;
+        }
+        std::size_t end = host.find('/', start);
+        if (end == std::string::npos) end = host.size();
+        auto name = Utf8ToCp1250(std::string_view(host).substr(start, end - start));
+        if (!name) return std::nullopt;
+        if (!first) win += '\\';
+        win += *name;
+        first = false;
+        start = end;
+    }
+    return win;
+}
+
+}  // namespace plat
