@@ -1,0 +1,224 @@
+// TLink over a temporary prefix: drive C: is a temporary folder, the shell folders come
+// from the prefix's user registry, and the shortcuts are read back through lnkinfo.
+#include "components/links.h"
+#include "platform/dialogs.h"
+#include "platform/prefix.h"
+#include "platform/registry.h"
+#include "platform/winpath.h"
+#include "support/lnkinfo.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using components::TLink;
+
+constexpr const char* ExplorerKey = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
+
+struct ShownBox {
+    std::string text, caption;
+    unsigned flags = 0;
+};
+
+class LinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir_.Host("prefix/drive_c"));
+        plat::SetPrefixPath(dir_.Host("prefix"));
+        plat::ClearDrives();
+        plat::MapDrive('C', dir_.Host("prefix/drive_c"));
+        ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
+        previousBox_ = plat::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, unsigned flags) {
+            boxes_.push_back({text, caption, flags});
+            return int(plat::IdOk);
+        });
+    }
+    void TearDown() override { plat::SetMessageBoxHandler(previousBox_); }
+
+    // Creates the folder on drive C: and names it in "Shell Folders".
+    void ShellFolder(const std::string& valueName, const std::string& relative) {
+        fs::create_directories(C(relative));
+        plat::TRegIniFile explorer(ExplorerKey);
+        explorer.WriteString("Shell Folders", valueName, "C:\\" + relative);
+    }
+    void InstalledProgram() {
+        fs::create_directories(C("Kodrixv2.5"));
+        std::ofstream(C("Kodrixv2.5/Kodrix.exe")) << "MZ";
+    }
+    std::string C(const std::string& relative) const { return dir_.Host("prefix/drive_c/" + relative); }
+    static bool ExplorerKeyExists() {
+        plat::TRegistry reg;
+        return reg.KeyExists("\\" + std::string(ExplorerKey));
+    }
+    // The installer's own settings.
+    static TLink InstallerLink() {
+        TLink link;
+        link.FileName = "C:\\Kodrixv2.5\\Kodrix.exe";
+        link.LinkName = "Kodrix";
+        link._Desktop = true;
+        link._MenuStart = true;
+        link._SendTo = true;
+        return link;
+    }
+
+    testsupport::TempDir dir_;
+    std::vector<ShownBox> boxes_;
+    plat::MessageBoxHandler previousBox_;
+};
+
+TEST_F(LinkTest, InstallerSettingsWriteThreeShortcutsToTheProgram) {
+    for (auto [value, folder] : {std::pair{"Desktop", "users/kx/Desktop"}, {"SendTo", "users/kx/SendTo"},
+                                 {"Start Menu", "users/kx/Start Menu"}, {"Programs", "users/kx/Start Menu/Programs"},
+                                 {"Startup", "users/kx/Start Menu/Programs/Startup"}, {"Favorites", "users/kx/Favorites"}})
+        ShellFolder(value, folder);
+    InstalledProgram();
+    TLink link = InstallerLink();
+    link.CreateLink();
+
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(link.LinkName, "Kodrix.lnk");
+    for (const char* folder : {"users/kx/Desktop", "users/kx/SendTo", "users/kx/Start Menu"}) {
+        const auto info = testsupport::RunLnkinfo(C(std::string(folder) + "/Kodrix.lnk"));
+        ASSERT_EQ(info.exitCode, 0) << folder << "\n" << info.output;
+        EXPECT_EQ(info.Get("Local path"), "C:\\Kodrixv2.5\\Kodrix.exe") << folder;
+        EXPECT_EQ(info.Get("Working directory"), "C:\\Kodrixv2.5\\") << folder;
+        EXPECT_FALSE(info.Has("Command line arguments")) << folder;
+        EXPECT_EQ(info.Get("File size"), "2 bytes") << folder;
+    }
+    for (const char* folder : {"users/kx/Start Menu/Programs", "users/kx/Start Menu/Programs/Startup", "users/kx/Favorites"})
+        EXPECT_FALSE(fs::exists(C(std::string(folder) + "/Kodrix.lnk"))) << folder;
+}
+
+TEST_F(LinkTest, EachFlagWritesIntoItsOwnShellFolder) {
+    const std::vector<std::pair<bool TLink::*, const char*>> flags = {
+        {&TLink::_Desktop, "Desktop"}, {&TLink::_SendTo, "SendTo"}, {&TLink::_Programs, "Programs"},
+        {&TLink::_MenuStart, "Start Menu"}, {&TLink::_StartUp, "Startup"}, {&TLink::_Favorites, "Favorites"}};
+    for (auto [flag, value] : flags) ShellFolder(value, std::string("f/") + value);
+    for (auto [flag, value] : flags) {
+        TLink link;
+        link.FileName = "C:\\K.exe";
+        link.LinkName = std::string("only ") + value;
+        link.*flag = true;
+        link.CreateLink();
+        for (auto [other, otherValue] : flags)
+            EXPECT_EQ(fs::exists(C(std::string("f/") + otherValue + "/only " + value + ".lnk")), other == flag)
+                << value << " into " << otherValue;
+    }
+}
+
+TEST_F(LinkTest, LinkSuffixIsAddedOnlyWhenMissing) {
+    ShellFolder("Desktop", "Desktop");
+    struct Case {
+        std::string given, stored;
+    };
+    for (const Case& c : {Case{"Kodrix", "Kodrix.lnk"}, Case{"Kodrix.lnk", "Kodrix.lnk"}, Case{"Kodrix.LNK", "Kodrix.LNK"},
+                          Case{"Kodrix.Lnk", "Kodrix.Lnk"}, Case{"My.App", "My.App.lnk"}, Case{"Kodrix.", "Kodrix..lnk"},
+                          Case{"sub.lnk\\Kodrix", "sub.lnk\\Kodrix.lnk"}, Case{"Kodrix.lnkx", "Kodrix.lnkx.lnk"}}) {
+        if (c.given.find('\\') != std::string::npos) fs::create_directories(C("Desktop/sub.lnk"));
+        TLink link;
+        link.FileName = "C:\\K.exe";
+        link.LinkName = c.given;
+        link._Desktop = true;
+        link.CreateLink();
+        EXPECT_EQ(link.LinkName, c.stored) << c.given;
+        link.CreateLink();  // a second call adds nothing more
+        EXPECT_EQ(link.LinkName, c.stored) << c.given;
+        EXPECT_TRUE(fs::exists(*plat::ToHostPath("C:\\Desktop\\" + c.stored))) << c.given;
+    }
+    // Names that differ only in the suffix's case are one file on Windows.
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(LinkTest, MissingNamesShowTheErrorBoxAndTouchNothing) {
+    ShellFolder("Desktop", "Desktop");
+    for (auto [fileName, linkName] : {std::pair{"", "Kodrix"}, {"C:\\K.exe", ""}, {"", ""}}) {
+        boxes_.clear();
+        TLink link;
+        link.FileName = fileName;
+        link.LinkName = linkName;
+        link._Desktop = true;
+        link.CreateLink();
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].caption, "TLink - B\xB3\xB9" "d");
+        EXPECT_EQ(boxes_[0].text,
+                  "Nale\xBFy wpisa\xE6 nazw\xEA programu do kt\xF3rego ma odnosi\xE6 si\xEA skr\xF3t,\r"
+                  "lub nie wpisano nazwy skr\xF3tu.");
+        EXPECT_EQ(boxes_[0].flags, unsigned(plat::MbOk | plat::MbIconError));
+        EXPECT_EQ(link.LinkName, linkName);
+    }
+    EXPECT_TRUE(fs::is_empty(C("Desktop")));
+}
+
+TEST_F(LinkTest, MissingNamesDoNotCreateTheExplorerKey) {
+    TLink link;
+    link.LinkName = "Kodrix";
+    link._Desktop = true;
+    link.CreateLink();
+    EXPECT_FALSE(ExplorerKeyExists());
+}
+
+TEST_F(LinkTest, NoFlagsWriteNothingButOpenTheKey) {
+    TLink link;
+    link.FileName = "C:\\K.exe";
+    link.LinkName = "Kodrix";
+    link.CreateLink();
+    EXPECT_EQ(link.LinkName, "Kodrix.lnk");
+    EXPECT_TRUE(ExplorerKeyExists());
+    EXPECT_TRUE(fs::is_empty(C("")));
+}
+
+TEST_F(LinkTest, AbsentShellFolderValueSavesInTheRootOfTheCurrentDrive) {
+    ShellFolder("SendTo", "SendTo");
+    TLink link = InstallerLink();  // no "Desktop" nor "Start Menu" value
+    link.CreateLink();
+    EXPECT_TRUE(fs::exists(C("Kodrix.lnk")));
+    EXPECT_TRUE(fs::exists(C("SendTo/Kodrix.lnk")));
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(LinkTest, AFolderThatCannotBeWrittenDoesNotStopTheOthers) {
+    {
+        plat::TRegIniFile explorer(ExplorerKey);
+        explorer.WriteString("Shell Folders", "Desktop", "C:\\gone\\Desktop");
+    }
+    ShellFolder("SendTo", "SendTo");
+    ShellFolder("Start Menu", "Start Menu");
+    TLink link = InstallerLink();
+    link.CreateLink();
+    EXPECT_FALSE(fs::exists(C("gone")));
+    EXPECT_TRUE(fs::exists(C("SendTo/Kodrix.lnk")));
+    EXPECT_TRUE(fs::exists(C("Start Menu/Kodrix.lnk")));
+}
+
+TEST_F(LinkTest, WorkingFolderIsTheFolderPartOfTheProgram) {
+    ShellFolder("Desktop", "Desktop");
+    fs::create_directories(C("work"));
+    ASSERT_EQ(plat::SetCurrentDir("C:\\work"), 0);
+    struct Case {
+        std::string fileName, arguments, target, workingDir;
+    };
+    for (const Case& c : {Case{"Kodrix.exe", "", "C:\\work\\Kodrix.exe", ""},
+                          Case{"C:Kodrix.exe", "", "C:\\work\\Kodrix.exe", "C:"},
+                          Case{".\\Kodrix.exe", "-x", "C:\\work\\Kodrix.exe", ".\\"},
+                          Case{"C:\\Kodrixv2.5\\Kodrix.exe", "\"a b\" c", "C:\\Kodrixv2.5\\Kodrix.exe", "C:\\Kodrixv2.5\\"}}) {
+        TLink link;
+        link.FileName = c.fileName;
+        link.LinkName = "K";
+        link.Arguments = c.arguments;
+        link._Desktop = true;
+        link.CreateLink();
+        const auto info = testsupport::RunLnkinfo(C("Desktop/K.lnk"));
+        ASSERT_EQ(info.exitCode, 0) << info.output;
+        EXPECT_EQ(info.Get("Local path"), c.target) << c.fileName;
+        EXPECT_EQ(info.Get("Working directory"), c.workingDir) << c.fileName;
+        EXPECT_EQ(info.Has("Working directory"), !c.workingDir.empty()) << c.fileName;
+        EXPECT_EQ(info.Get("Command line arguments"), c.arguments) << c.fileName;
+    }
+}
+
+}  // namespace
