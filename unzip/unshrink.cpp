@@ -28,8 +28,7 @@ constexpr unsigned SuffixOffset = PrefixOffset + 2 * TableCells;
 constexpr unsigned StackOffset = SuffixOffset + TableCells;
 constexpr unsigned StackSlots = 8193;
 static_assert(StackOffset + StackSlots == WindowSize);
-
-constexpr std::uint16_t MarkBit = 0x8000;
+static_assert(StackSlots >= CodeLimit);
 
 // The code tables over the window. PrefixOf cells sit at an odd offset, hence memcpy.
 struct CodeTable {
@@ -79,27 +78,26 @@ private:
     unsigned count_ = 0;
 };
 
-// Frees every code below freeHead that is no other such code's prefix; the freed codes
-// go in increasing order before the codes that were free already.
-void PartialClear(const CodeTable& t, int& freeHead) {
-    for (int c = FirstFreeCode; c < freeHead; ++c) t.SetPrefix(c, t.Prefix(c) | MarkBit);
-    for (int c = FirstFreeCode; c < freeHead; ++c) {
-        int p = t.Prefix(c) & ~MarkBit & 0xFFFF;
-        // A free code can be named as a prefix by damaged data; its link must stay intact.
-        if (p >= FirstFreeCode && p < freeHead) t.SetPrefix(p, t.Prefix(p) & ~MarkBit);
+// Frees every code in use that is no other code's prefix (a leaf) and links all free
+// codes into one list in increasing order. The decode stack, empty between codes, holds
+// one flag per code meanwhile.
+void PartialClear(const CodeTable& t, std::uint8_t* flags, int& freeHead) {
+    enum : std::uint8_t { Free = 0, Leaf = 1, Prefix = 2 };
+    for (int c = FirstFreeCode; c < CodeLimit; ++c) flags[c] = t.Prefix(c) >= 0 ? Leaf : Free;
+    for (int c = FirstFreeCode; c < CodeLimit; ++c) {
+        if (flags[c] == Free) continue;
+        const int p = t.Prefix(c);
+        if (p >= FirstFreeCode && flags[p] != Free) flags[p] = Prefix;
     }
-    int first = 0;
     int last = 0;
-    for (int c = FirstFreeCode; c < freeHead; ++c) {
-        if ((t.Prefix(c) & MarkBit) == 0) continue;
+    freeHead = CodeLimit;
+    for (int c = FirstFreeCode; c < CodeLimit; ++c) {
+        if (flags[c] == Prefix) continue;
         if (last) t.SetPrefix(last, -c);
-        else first = c;
+        else freeHead = c;
         last = c;
     }
-    if (last) {
-        t.SetPrefix(last, -freeHead);
-        freeHead = first;
-    }
+    if (last) t.SetPrefix(last, -CodeLimit);
 }
 
 }  // namespace
@@ -141,7 +139,7 @@ int Unshrink() {
             if (what == EscapeWiden) {
                 if (++codeBits > MaxCodeBits) return ExtractBadData;
             } else if (what == EscapePartialClear) {
-                PartialClear(t, freeHead);
+                PartialClear(t, stack, freeHead);
             } else {
                 return ExtractBadData;
             }
