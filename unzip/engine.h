@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "platform/file.h"
+#include "platform/io_error.h"
+#include "unzip/crc_table.h"
 #include "unzip/results.h"
 
 namespace unzip {
@@ -33,11 +35,11 @@ extern std::uint16_t NotifyWindow;
 extern std::int16_t NotifyId;
 extern std::int16_t LastPercent;
 extern std::uint32_t LastPumpTick;
+extern bool InUse;                      // the extraction guard
 extern plat::File ArchiveFile;          // the archive, positioned at the entry's data
 extern plat::File OutputFile;
 
 extern const std::uint16_t LowBitMask[17];
-extern const std::uint32_t CrcTable[256];
 
 // --- Operations --------------------------------------------------------------------------
 void RefillInput();
@@ -48,6 +50,12 @@ bool WriteWindow(std::uint16_t n);  // n up to WindowSize
 void UpdateCrc(const std::uint8_t* block, std::uint32_t n);
 void PumpMessages();
 void ReportProgress();
+// Input state as every method starts it: empty buffer, empty accumulator, empty window.
+void ResetInput();
+
+// --- Output file stamping (failures are ignored) -------------------------------------
+void SetFileDosTime(plat::File& file, std::uint32_t dosDateTime);
+void SetEntryAttributes(const char* path, std::uint16_t attributes);
 
 // --- Methods: each returns an ExtractResult -------------------------------------------
 int StoreCopy();
