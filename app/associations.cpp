@@ -1,0 +1,83 @@
+#include "app/associations.h"
+
+#include "app/texts.h"
+#include "platform/registry.h"
+
+namespace app {
+
+namespace {
+
+// A registry failure becomes the installer's message; a prefix held by a running
+// wineserver keeps its own message, which tells the user what to do.
+template <typename Step>
+void WithMessage(const char* message, Step step) {
+    try {
+        step();
+    } catch (const plat::ERegistryBusy&) {
+        throw;
+    } catch (const plat::ERegistryException&) {
+        throw InstallError(message);
+    }
+}
+
+void WriteDefault(plat::TRegistry& reg, const std::string& key, const std::string& value) {
+    if (!reg.OpenKey(key, true))
+        throw plat::ERegistryException("Failed to set data for ''");
+    reg.WriteString("", value);
+}
+
+}  // namespace
+
+std::string ExtensionKey(const std::string& extension) {
+    std::string key = "." + extension;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+std::string OpenCommand(const std::string& targetFolder) {
+    return "\"" + targetFolder + text::ProgramFile + "\" \"%1\"";
+}
+
+bool Zarejestrowany(const std::string& extension) {
+    std::string current;
+    WithMessage(text::RegistryTestError, [&] {
+        plat::TRegistry reg;
+        reg.SetRootKey(plat::HKEY_CLASSES_ROOT);
+        if (reg.OpenKey(ExtensionKey(extension), false)) {
+            current = reg.ReadString("");
+            reg.CloseKey();
+        }
+    });
+    return current == text::FileType;
+}
+
+void Skojarz(const std::string& extension, const std::string& targetFolder) {
+    const std::string key = ExtensionKey(extension);
+    if (!Zarejestrowany(extension)) {
+        WithMessage(text::RegistryWriteError, [&] {
+            plat::TRegistry reg;
+            reg.SetRootKey(plat::HKEY_CLASSES_ROOT);
+            const std::string backup = text::BackupPrefix + key;
+            if (reg.KeyExists(key) && !reg.KeyExists(backup)) reg.MoveKey(key, backup, true);
+        });
+    }
+    const std::string program = targetFolder + text::ProgramFile;
+    const std::string command = OpenCommand(targetFolder);
+    WithMessage(text::RegistryWriteError, [&] {
+        plat::TRegistry reg;
+        reg.SetRootKey(plat::HKEY_CLASSES_ROOT);
+        WriteDefault(reg, key, text::FileType);
+        reg.CloseKey();
+        WriteDefault(reg, "KodrixFile\\DefaultIcon", program + ",0");
+        reg.CloseKey();
+        WriteDefault(reg, "KodrixFile\\shell\\open\\command", command);
+        reg.CloseKey();
+        WriteDefault(reg, "KodrixFile\\shell\\Edytuj", text::EditVerb);
+        reg.CloseKey();
+        WriteDefault(reg, "KodrixFile\\shell\\Edytuj\\command", command);
+        reg.CloseKey();  // here rather than on release, so that a failed save is reported
+    });
+}
+
+}  // namespace app

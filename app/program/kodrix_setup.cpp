@@ -1,0 +1,10 @@
+// kodrix-setup: the single-file installer. Its payload archive is appended to this
+// program's file as the resource "ZIP" 1.
+#include <string>
+#include <vector>
+
+#include "app/instalator.h"
+
+int main(int argc, char** argv) {
+    return app::Main(std::vector<std::string>(argv + 1, argv + argc));
+}
