@@ -1,0 +1,16 @@
+// The Windows machine that the installer works on: a Wine prefix.
+#pragma once
+
+namespace plat {
+
+// Opens the machine at PrefixPath(): creates the prefix from nothing when it does not
+// exist (see CreatePrefix), then fills the drive table from its dosdevices links, one
+// drive for each link named like "c:" (the target as the drive's folder). Answers true
+// when the prefix was created now. Raises MachineError when it cannot be created.
+bool OpenMachine();
+
+// Refills the drive table from the prefix's dosdevices alone (drives not linked there
+// are unmapped).
+void MapPrefixDrives();
+
+}  // namespace plat
