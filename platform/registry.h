@@ -109,12 +109,16 @@ protected:
 private:
     struct Target;
     bool Resolve(const std::string& key, Target& target) const;
-    void WriteValue(const std::string& name, std::uint32_t type, std::string data);
-    void AfterWrite();
+    bool Current(Target& target) const;
+    std::string ReadStringAt(const Target& target, const std::string& name);
+    void WriteAt(const Target& target, const std::string& name, std::uint32_t type, std::string data);
 
     HKEY rootKey_ = HKEY_CURRENT_USER;
     bool open_ = false;
     std::string currentPath_;  // Windows-1250, components joined by '\'
+    bool touched_ = false;  // changed a file since the last save
+
+    friend class TRegIniFile;
 };
 
 // A registry key whose subkeys are sections and whose values are entries.

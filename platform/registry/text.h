@@ -1,0 +1,26 @@
+// Text conversions of the registry: Windows-1250 and UTF-8 to and from the UTF-16 that the
+// store keeps, and the case folding of key and value names.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace plat::reg {
+
+std::u16string Cp1250ToUtf16(std::string_view text);
+// Characters that Windows-1250 cannot hold become '?', as the system's conversion does.
+std::string Utf16ToCp1250(std::u16string_view text);
+// Invalid UTF-8 bytes stand for themselves (Latin-1).
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Names compare without regard to case: each UTF-16 unit folded to lower case.
+char16_t FoldCase(char16_t c);
+bool EqualNoCase(std::u16string_view a, std::u16string_view b);
+// Order of subkeys in a saved file: folded units, then length.
+int CompareNoCase(std::u16string_view a, std::u16string_view b);
+
+// REG_SZ data: UTF-16LE with its terminating zero, and back (up to the first zero).
+std::string StringData(std::u16string_view text);
+std::u16string DataString(std::string_view data);
+
+}  // namespace plat::reg
