@@ -1,0 +1,50 @@
+#include "platform/events.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+
+namespace {
+
+TEST(EventsTest, DefaultsDoNothing) {
+    const plat::EventHooks previous = plat::SetEventHooks({});
+    plat::PumpEvents();
+    EXPECT_FALSE(plat::IsKeyDown(0x1B));
+    std::int16_t value = 42;
+    plat::SendCommand(7, 3, &value);
+    EXPECT_EQ(value, 42);
+    plat::SetEventHooks(previous);
+}
+
+TEST(EventsTest, HooksInstalledAndRestored) {
+    int pumps = 0;
+    plat::EventHooks hooks;
+    hooks.pump = [&] { ++pumps; };
+    hooks.keyDown = [](int key) { return key == 0x1B; };
+    hooks.sendCommand = [](std::uint16_t window, std::int16_t id, std::int16_t* value) {
+        if (window == 5 && id == 9 && *value == 50) *value = static_cast<std::int16_t>(0xFFFF);
+    };
+    const plat::EventHooks previous = plat::SetEventHooks(hooks);
+    plat::PumpEvents();
+    plat::PumpEvents();
+    EXPECT_EQ(pumps, 2);
+    EXPECT_TRUE(plat::IsKeyDown(0x1B));
+    EXPECT_FALSE(plat::IsKeyDown(0x0D));
+    std::int16_t value = 50;
+    plat::SendCommand(5, 9, &value);
+    EXPECT_EQ(value, -1);
+
+    const plat::EventHooks mine = plat::SetEventHooks(previous);
+    EXPECT_TRUE(mine.pump);
+    plat::PumpEvents();
+    EXPECT_EQ(pumps, 2);
+}
+
+TEST(ClockTest, TickCountDoesNotGoBack) {
+    const std::uint32_t a = plat::GetTickCount();
+    plat::Sleep(2);
+    const std::uint32_t b = plat::GetTickCount();
+    EXPECT_GE(static_cast<std::uint32_t>(b - a), 2u);  // modular: survives the wrap
+}
+
+}  // namespace
