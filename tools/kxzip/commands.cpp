@@ -1,0 +1,117 @@
+#include "tools/kxzip/commands.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "archive/extractall.h"
+#include "archive/zipread.h"
+#include "tools/kxzip/hostpaths.h"
+#include "platform/file.h"
+#include "platform/winpath.h"
+#include "unzip/unzip.h"
+
+namespace kxzip {
+
+namespace {
+
+using namespace ziparchive;
+
+void Fail(const std::string& shownName, const char* what) {
+    std::fprintf(stderr, "kxzip: %s: %s\n", shownName.c_str(), what);
+}
+
+// Whether the walk can start: an archive without entries is fine, a file that is not an
+// archive or whose directory cannot be found is an error (reported here).
+bool CanWalk(const std::string& archive, const std::string& shownName) {
+    ZipEntry entry;
+    const int first = OpenFirstEntry(archive, entry);
+    if (first == WalkNoDirectory) return true;  // no entries at all
+    if (!DetectArchive(archive)) {
+        Fail(shownName, "not a ZIP archive");
+        return false;
+    }
+    if (first == WalkUnreadable) {
+        Fail(shownName, "cannot read the archive's central directory");
+        return false;
+    }
+    return true;
+}
+
+// A host folder for test extractions, removed with its content when done.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "kxzip-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data())) host_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!host_.empty()) std::filesystem::remove_all(host_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& Host() const { return host_; }
+
+private:
+    std::string host_;
+};
+
+}  // namespace
+
+int List(const std::string& archive, const std::string& shownName) {
+    if (!CanWalk(archive, shownName)) return ExitError;
+    ZipEntry entry;
+    for (int r = OpenFirstEntry(archive, entry); r == WalkEntry; r = ReadNextEntry(entry))
+        std::printf("%u %u %u %08x %s\n", entry.Method, entry.Size, entry.PackedSize, entry.Crc,
+                    Printable(entry.Name).c_str());
+    return ExitOk;
+}
+
+int Test(const std::string& archive, const std::string& shownName) {
+    if (!CanWalk(archive, shownName)) return ExitError;
+    ScratchFolder scratch;
+    const auto folder = scratch.Host().empty() ? std::nullopt : ToWindows(scratch.Host());
+    if (!folder) {
+        Fail(shownName, "cannot make a scratch folder");
+        return ExitError;
+    }
+    // Every entry goes to a file named by its position, so that its name plays no part.
+    bool allOk = true;
+    unsigned index = 0;
+    ZipEntry entry;
+    for (int r = OpenFirstEntry(archive, entry); r == WalkEntry; r = ReadNextEntry(entry), ++index) {
+        const std::string name = entry.Name;
+        const bool isFolder = !name.empty() && name.back() == '\\';
+        const std::string output = *folder + "\\" + std::to_string(index) + (isFolder ? "\\" : "");
+        const int result = unzip::ExtractEntry(archive.c_str(), output.c_str(), 0,
+                                               static_cast<std::int32_t>(entry.HeaderOffset), 0, 0);
+        std::printf("%d %s\n", result, Printable(name).c_str());
+        if (result != unzip::ExtractOk) allOk = false;
+        if (!isFolder) plat::DeleteFile(output);
+    }
+    return allOk ? ExitOk : ExitEntriesFailed;
+}
+
+int Extract(const std::string& archive, const std::string& shownName, const std::string& folder) {
+    if (!CanWalk(archive, shownName)) return ExitError;
+    std::vector<ListedEntry> entries;
+    ListEntries(archive, entries);
+    std::vector<std::string> names(entries.size() + 1);
+    std::int32_t count = 0;
+    std::string current;
+    const std::vector<FailedEntry> failed =
+        ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current);
+    for (const FailedEntry& f : failed) std::printf("%d %s\n", f.Result, Printable(f.Name).c_str());
+    if (!failed.empty()) {
+        std::fprintf(stderr, "kxzip: %s: %zu of %zu entries failed\n", shownName.c_str(), failed.size(),
+                     entries.size());
+        return ExitEntriesFailed;
+    }
+    return ExitOk;
+}
+
+}  // namespace kxzip
