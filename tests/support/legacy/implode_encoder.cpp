@@ -55,7 +55,7 @@ std::vector<std::uint8_t> ImplodeEncode(const std::vector<std::uint8_t>& data,
     ImplodeStats local;
     ImplodeStats& st = stats ? *stats : local;
     const unsigned minLength = options.literalTree ? 3 : 2;
-    const unsigned maxLength = minLength + 62 + 255;
+    const unsigned maxLength = minLength + LongLengthCode + 255;
     const unsigned lowBits = options.bigDictionary ? 7 : 6;
     const unsigned maxDistance = 64u << lowBits;
 

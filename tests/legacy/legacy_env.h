@@ -1,0 +1,56 @@
+// Shared pieces of the legacy-method tests: a temporary folder mapped as drive T:, the
+// fixture folder reachable through drive Z:, one-entry archives run through the driver,
+// and the table of inputs that the encoders are run over.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/winpath.h"
+#include "support/temp_dir.h"
+#include "support/zip_builder.h"
+
+namespace legacytest {
+
+using testsupport::Bytes;
+
+struct Extracted {
+    int result = -100;
+    bool exists = false;
+    Bytes content;
+};
+
+class LegacyTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static std::string Win(const std::string& name) { return "T:\\" + name; }
+    std::string Host(const std::string& name) const { return dir_.Host(name); }
+    // Windows path of a host path, through Z: = "/".
+    static std::string WinOfHost(const std::string& hostPath);
+
+    // Writes an archive holding item alone and extracts it through ExtractEntry.
+    Extracted ExtractItem(const testsupport::ZipItem& item);
+    // Extracts the entry at headerOffset of a Windows-path archive into T:\out.bin.
+    Extracted ExtractAt(const std::string& archiveWin, std::uint32_t headerOffset);
+
+    testsupport::TempDir dir_;
+};
+
+struct NamedInput {
+    std::string name;
+    Bytes data;
+};
+
+// Empty, one byte, text, random binary, long runs, 144-rich bytes, far repeats, and a
+// mix of more than 64 KiB. Deterministic.
+const std::vector<NamedInput>& RoundTripInputs();
+
+// An item of the method with packed bytes given.
+testsupport::ZipItem PackedItem(std::uint16_t method, const Bytes& data, const Bytes& packed,
+                                std::uint16_t flags = 0);
+
+}  // namespace legacytest

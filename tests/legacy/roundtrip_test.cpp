@@ -1,0 +1,102 @@
+// Every legacy decoder against its test encoder, over the table of inputs, through the
+// real driver (local header, CRC check, output file).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "legacy_env.h"
+#include "support/legacy/implode_encoder.h"
+#include "support/legacy/reduce_encoder.h"
+#include "support/legacy/shrink_encoder.h"
+#include "unzip/results.h"
+
+namespace legacytest {
+namespace {
+
+using testsupport::ImplodeOptions;
+
+struct Codec {
+    std::string name;
+    std::uint16_t method;
+    std::uint16_t flags;
+    std::function<Bytes(const Bytes&)> encode;
+};
+
+std::vector<Codec> Codecs() {
+    std::vector<Codec> codecs;
+    codecs.push_back({"Shrink", 1, 0, [](const Bytes& d) { return testsupport::ShrinkEncode(d); }});
+    codecs.push_back({"ShrinkEarlyClears", 1, 0, [](const Bytes& d) {
+                          testsupport::ShrinkOptions o;
+                          o.clearEvery = 700;
+                          return testsupport::ShrinkEncode(d, o);
+                      }});
+    for (int factor = 1; factor <= 4; ++factor)
+        codecs.push_back({"Reduce" + std::to_string(factor), static_cast<std::uint16_t>(factor + 1), 0,
+                          [factor](const Bytes& d) { return testsupport::ReduceEncode(d, factor); }});
+    for (int kind = 0; kind < 4; ++kind) {
+        ImplodeOptions o;
+        o.literalTree = (kind & 1) != 0;
+        o.bigDictionary = (kind & 2) != 0;
+        const std::string name = std::string("Implode") + (o.literalTree ? "Lit" : "NoLit") +
+                                 (o.bigDictionary ? "8K" : "4K");
+        codecs.push_back({name, 6, testsupport::ImplodeFlags(o),
+                          [o](const Bytes& d) { return testsupport::ImplodeEncode(d, o); }});
+    }
+    return codecs;
+}
+
+class RoundTrip : public LegacyTest,
+                  public ::testing::WithParamInterface<std::tuple<Codec, NamedInput>> {};
+
+TEST_P(RoundTrip, DecodesWhatTheEncoderMade) {
+    const auto& [codec, input] = GetParam();
+    const Extracted e = ExtractItem(PackedItem(codec.method, input.data, codec.encode(input.data), codec.flags));
+    ASSERT_EQ(e.result, unzip::ExtractOk);
+    ASSERT_TRUE(e.exists);
+    ASSERT_EQ(e.content.size(), input.data.size());
+    EXPECT_TRUE(e.content == input.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Legacy, RoundTrip, ::testing::Combine(::testing::ValuesIn(Codecs()), ::testing::ValuesIn(RoundTripInputs())),
+    [](const ::testing::TestParamInfo<RoundTrip::ParamType>& info) {
+        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+    });
+
+// The inputs reach the paths that matter: without these the round trips above would
+// prove less than they seem to.
+TEST(RoundTripCoverage, InputsReachTheFormatsCorners) {
+    const Bytes& random = RoundTripInputs()[3].data;
+    testsupport::ShrinkStats shrink;
+    testsupport::ShrinkEncode(random, {}, &shrink);
+    EXPECT_TRUE(shrink.tableFilled);  // code 8191 defined, then partial clears
+    EXPECT_GT(shrink.partialClears, 0u);
+    EXPECT_EQ(shrink.widenings, 4u);
+    testsupport::ShrinkStats runs;
+    testsupport::ShrinkEncode(RoundTripInputs()[4].data, {}, &runs);
+    EXPECT_GT(runs.selfReferences, 0u);  // codes read while still free
+
+    for (int factor = 1; factor <= 4; ++factor) {
+        testsupport::ReduceStats far, longRuns, intro;
+        testsupport::ReduceEncode(RoundTripInputs()[6].data, factor, &far);
+        EXPECT_EQ(far.maxDistance, 256u << factor) << factor;  // the factor's farthest distance
+        testsupport::ReduceEncode(RoundTripInputs()[4].data, factor, &longRuns);
+        EXPECT_EQ(longRuns.maxLength, (255u >> factor) + 255 + 3) << factor;
+        testsupport::ReduceEncode(RoundTripInputs()[5].data, factor, &intro);
+        EXPECT_GT(intro.escapedIntros, 0u);
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        ImplodeOptions o;
+        o.literalTree = (kind & 1) != 0;
+        o.bigDictionary = (kind & 2) != 0;
+        testsupport::ImplodeStats far, runs2;
+        testsupport::ImplodeEncode(RoundTripInputs()[6].data, o, &far);
+        EXPECT_EQ(far.maxDistance, o.bigDictionary ? 8192u : 4096u) << kind;
+        testsupport::ImplodeEncode(RoundTripInputs()[4].data, o, &runs2);
+        EXPECT_EQ(runs2.maxLength, o.literalTree ? 321u : 320u) << kind;
+        EXPECT_GT(runs2.longMatches, 0u);
+    }
+}
+
+}  // namespace
+}  // namespace legacytest
