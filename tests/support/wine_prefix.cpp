@@ -135,7 +135,7 @@ void CopyPrefix(const fs::path& from, const fs::path& to) {
     const fs::path windows = from / "drive_c" / "windows";
     for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
          ++it) {
-        const fs::path target = to / fs::relative(it->path(), from);
+        const fs::path target = to / it->path().lexically_relative(from);  // links not followed
         if (it->is_symlink()) {
             fs::copy_symlink(it->path(), target);
         } else if (it->is_directory()) {
