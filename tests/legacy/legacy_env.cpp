@@ -25,21 +25,22 @@ std::string LegacyTest::WinOfHost(const std::string& hostPath) {
     return win;
 }
 
-Extracted LegacyTest::ExtractAt(const std::string& archiveWin, std::uint32_t headerOffset) {
+Extracted LegacyTest::ExtractAt(const std::string& archiveWin, std::uint32_t headerOffset,
+                                std::int16_t notifyId) {
     std::filesystem::remove(Host("out.bin"));
     Extracted e;
     e.result = unzip::ExtractEntry(archiveWin.c_str(), Win("out.bin").c_str(), 0,
-                                   static_cast<std::int32_t>(headerOffset), 0, 0);
+                                   static_cast<std::int32_t>(headerOffset), 0, notifyId);
     e.exists = std::filesystem::exists(Host("out.bin"));
     if (e.exists) e.content = testsupport::ReadFileBytes(Host("out.bin"));
     return e;
 }
 
-Extracted LegacyTest::ExtractItem(const testsupport::ZipItem& item) {
+Extracted LegacyTest::ExtractItem(const testsupport::ZipItem& item, std::int16_t notifyId) {
     testsupport::ZipBuilder zip;
     zip.Add(item);
     zip.WriteTo(Host("in.zip"));
-    return ExtractAt(Win("in.zip"), zip.HeaderOffsets().at(0));
+    return ExtractAt(Win("in.zip"), zip.HeaderOffsets().at(0), notifyId);
 }
 
 testsupport::ZipItem PackedItem(std::uint16_t method, const Bytes& data, const Bytes& packed,

@@ -33,9 +33,11 @@ protected:
     static std::string WinOfHost(const std::string& hostPath);
 
     // Writes an archive holding item alone and extracts it through ExtractEntry.
-    Extracted ExtractItem(const testsupport::ZipItem& item);
+    // notifyId: a virtual key that cancels while held down (0 = none).
+    Extracted ExtractItem(const testsupport::ZipItem& item, std::int16_t notifyId = 0);
     // Extracts the entry at headerOffset of a Windows-path archive into T:\out.bin.
-    Extracted ExtractAt(const std::string& archiveWin, std::uint32_t headerOffset);
+    Extracted ExtractAt(const std::string& archiveWin, std::uint32_t headerOffset,
+                        std::int16_t notifyId = 0);
 
     testsupport::TempDir dir_;
 };
