@@ -14,6 +14,8 @@
 
 namespace unzip {
 
+bool UseFastInflate = true;
+
 namespace {
 
 constexpr unsigned WindowMask = WindowSize - 1;
@@ -232,9 +234,11 @@ done:
 int InflateCodes(const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
                  unsigned distanceBits) {
     while (!AbortFlag && !InputExhausted) {
-        int result = FastSymbols(literals, distances, literalBits, distanceBits);
-        if (result != KeepGoing) return result;
-        result = SlowSymbol(literals, distances, literalBits, distanceBits);
+        if (UseFastInflate) {
+            const int result = FastSymbols(literals, distances, literalBits, distanceBits);
+            if (result != KeepGoing) return result;
+        }
+        const int result = SlowSymbol(literals, distances, literalBits, distanceBits);
         if (result != KeepGoing) return result;
     }
     return AbortFlag ? ExtractAborted : ExtractReadFailed;

@@ -1,0 +1,358 @@
+// Inflate through ExtractEntry: zlib's streams round-trip, and hand-made streams for
+// the corners of the format and for damaged data.
+#include <zlib.h>
+
+#include <random>
+
+#include "bit_writer.h"
+#include "unzip/inflate_codes.h"
+#include "engine_fixture.h"
+#include "test_data.h"
+
+namespace unzip_test {
+namespace {
+
+using testsupport::RawDeflate;
+using namespace unzip;
+
+// --- Round trips of zlib's streams ---------------------------------------------------
+
+struct RoundTrip {
+    Content content;
+    std::size_t size;
+    int level;
+    int strategy;
+};
+
+std::string Name(const RoundTrip& c) {
+    static const char* const kinds[] = {"text", "binary", "runs"};
+    return std::string(kinds[int(c.content)]) + " size " + std::to_string(c.size) + " level " +
+           std::to_string(c.level) + " strategy " + std::to_string(c.strategy);
+}
+
+std::vector<RoundTrip> RoundTrips() {
+    std::vector<RoundTrip> cases;
+    for (Content content : {Content::Text, Content::Binary, Content::Runs}) {
+        for (std::size_t size : {0, 1, 32767, 32768, 32769, 65536, 150000}) {
+            for (int level = 0; level <= 9; ++level) cases.push_back({content, size, level, Z_DEFAULT_STRATEGY});
+            for (int strategy : {Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED})
+                cases.push_back({content, size, 6, strategy});
+        }
+    }
+    return cases;
+}
+
+using InflateTest = EngineTest;
+
+TEST_F(InflateTest, ZlibStreamsRoundTrip) {
+    int index = 0;
+    for (const RoundTrip& c : RoundTrips()) {
+        SCOPED_TRACE(Name(c));
+        const Bytes data = MakeContent(c.content, c.size, static_cast<std::uint32_t>(c.size + 7));
+        // Every third case also reads its CRC-32 from a data descriptor.
+        ASSERT_EQ(ExtractDeflated(RawDeflate(data, c.level, c.strategy), data, index++ % 3 == 0), ExtractOk);
+        ASSERT_EQ(Output(), data);
+    }
+}
+
+TEST_F(InflateTest, ManyBlocksWithFlushesRoundTrip) {
+    // Sync and full flushes put empty stored blocks and byte-aligned block starts mid-stream.
+    const Bytes data = MakeContent(Content::Text, 200000, 3);
+    z_stream zs{};
+    ASSERT_EQ(deflateInit2(&zs, 5, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    Bytes packed(300000);
+    zs.next_out = packed.data();
+    zs.avail_out = static_cast<uInt>(packed.size());
+    for (std::size_t at = 0; at < data.size(); at += 7001) {
+        zs.next_in = const_cast<Bytef*>(data.data() + at);
+        zs.avail_in = static_cast<uInt>(std::min<std::size_t>(7001, data.size() - at));
+        const int flush = at + 7001 >= data.size() ? Z_FINISH : (at / 7001) % 2 ? Z_SYNC_FLUSH : Z_FULL_FLUSH;
+        deflate(&zs, flush);
+    }
+    packed.resize(zs.total_out);
+    deflateEnd(&zs);
+    for (bool descriptor : {false, true}) {
+        ASSERT_EQ(ExtractDeflated(packed, data, descriptor), ExtractOk);
+        EXPECT_EQ(Output(), data);
+    }
+}
+
+TEST_F(InflateTest, FastLoopRefillsWhereTheByteWiseReaderDoes) {
+    // Message pumps happen at refills; record the output position at each one.
+    std::vector<std::pair<std::int32_t, std::uint16_t>> trace;
+    plat::SetEventHooks({[&] { trace.emplace_back(unzip::BytesConsumed, unzip::WindowFill); }, nullptr, nullptr});
+    for (Content content : {Content::Text, Content::Binary, Content::Runs}) {
+        const Bytes data = MakeContent(content, content == Content::Runs ? 2000000 : 120000, 4);
+        for (int level : {1, 6, 9}) {
+            const Bytes packed = RawDeflate(data, level);
+            std::vector<std::pair<std::int32_t, std::uint16_t>> traces[2];
+            for (bool fast : {false, true}) {
+                unzip::UseFastInflate = fast;
+                trace.clear();
+                ASSERT_EQ(ExtractDeflated(packed, data, true), ExtractOk);
+                traces[fast].assign(trace.begin() + 1, trace.end());  // the first pump precedes inflate
+            }
+            unzip::UseFastInflate = true;
+            EXPECT_EQ(traces[0], traces[1]) << "level " << level;
+        }
+    }
+}
+
+// --- Hand-made streams ------------------------------------------------------------------
+
+// Canonical codes (RFC 1951, 3.2.2) of a set of code lengths.
+struct Code {
+    std::vector<std::uint16_t> lengths;
+    std::vector<std::uint32_t> codes;
+    explicit Code(std::vector<std::uint16_t> l) : lengths(std::move(l)), codes(lengths.size()) {
+        unsigned count[17] = {}, next[17] = {};
+        for (auto len : lengths) if (len) ++count[len];
+        unsigned code = 0;
+        for (int bits = 1; bits <= 16; ++bits) next[bits] = code = (code + count[bits - 1]) << 1;
+        for (std::size_t s = 0; s < lengths.size(); ++s)
+            if (lengths[s]) codes[s] = next[lengths[s]]++;
+    }
+    void Put(BitWriter& w, unsigned symbol) const { w.Code(codes[symbol], lengths[symbol]); }
+};
+
+constexpr std::uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// Code-length code: 0..15 and the repeats 16, 17, 18. Lengths 3..15 take 4 bits,
+// 0, 1, 2 and 16, 17, 18 take 5 (a complete code).
+Code CodeLengthCode() {
+    std::vector<std::uint16_t> l(19, 4);
+    for (int s : {0, 1, 2, 16, 17, 18}) l[s] = 5;
+    return Code(l);
+}
+
+// Header of a final dynamic block that lists every length explicitly.
+void DynamicHeader(BitWriter& w, const std::vector<std::uint16_t>& lit, const std::vector<std::uint16_t>& dist) {
+    const Code cl = CodeLengthCode();
+    w.Bits(1, 1).Bits(2, 2).Bits(unsigned(lit.size() - 257), 5).Bits(unsigned(dist.size() - 1), 5).Bits(15, 4);
+    for (int k = 0; k < 19; ++k) w.Bits(cl.lengths[CodeLengthOrder[k]], 3);
+    for (auto l : lit) cl.Put(w, l);
+    for (auto l : dist) cl.Put(w, l);
+}
+
+// 288 literal/length codes (224 of 8 bits, 64 of 9) and 32 distance codes of 5 bits.
+std::vector<std::uint16_t> FullLiteralLengths() {
+    std::vector<std::uint16_t> l(288, 8);
+    for (int s = 224; s < 288; ++s) l[s] = 9;
+    return l;
+}
+
+Bytes StoredFinal(const Bytes& content, std::uint16_t complement_xor = 0) {
+    BitWriter w;
+    w.Bits(1, 1).Bits(0, 2).AlignToByte();
+    const auto len = static_cast<std::uint16_t>(content.size());
+    w.Bits(len, 16).Bits(static_cast<std::uint16_t>(~len ^ complement_xor), 16);
+    for (auto b : content) w.Byte(b);
+    return w.Finish();
+}
+
+TEST_F(InflateTest, StoredBlocks) {
+    EXPECT_EQ(ExtractDeflated(StoredFinal({}), {}), ExtractOk);
+    EXPECT_TRUE(Output().empty());
+    EXPECT_EQ(ExtractDeflated(StoredFinal({1, 2, 3}), {1, 2, 3}), ExtractOk);
+    EXPECT_EQ(ExtractDeflated(StoredFinal({1, 2, 3}, 0x0100), {1, 2, 3}), ExtractBadData);
+    EXPECT_FALSE(HostExists("out.bin"));
+}
+
+TEST_F(InflateTest, StoredBlockStartingMidByteSkipsTheRestOfIt) {
+    BitWriter w;
+    w.Bits(0, 1).Bits(1, 2).FixedLiteral('A').FixedLiteral(256);  // 3 + 8 + 7 bits
+    w.Bits(1, 1).Bits(0, 2).AlignToByte().Bits(2, 16).Bits(0xFFFD, 16).Byte('B').Byte('C');
+    EXPECT_EQ(ExtractDeflated(w.Finish(), testsupport::ToBytes("ABC")), ExtractOk);
+    EXPECT_EQ(Output(), testsupport::ToBytes("ABC"));
+}
+
+TEST_F(InflateTest, BlockTypeThreeIsBadData) {
+    EXPECT_EQ(ExtractDeflated(BitWriter().Bits(1, 1).Bits(3, 2).Finish(), {}), ExtractBadData);
+}
+
+TEST_F(InflateTest, FixedBlockMatchesReachBeforeTheStartAsZeros) {
+    BitWriter w;
+    w.Bits(1, 1).Bits(1, 2).FixedLiteral('x');
+    w.FixedLiteral(259).FixedDistance(2);  // length 5, distance 3
+    w.FixedLiteral(256);
+    const Bytes expected = {'x', 0, 0, 'x', 0, 0};
+    EXPECT_EQ(ExtractDeflated(w.Finish(), expected), ExtractOk);
+    EXPECT_EQ(Output(), expected);
+}
+
+TEST_F(InflateTest, DistanceOneRepeatsTheLastByte) {
+    BitWriter w;
+    w.Bits(1, 1).Bits(1, 2).FixedLiteral('a').FixedLiteral(285).FixedDistance(0).FixedLiteral(256);
+    EXPECT_EQ(ExtractDeflated(w.Finish(), Bytes(259, 'a')), ExtractOk);
+    EXPECT_EQ(Output(), Bytes(259, 'a'));
+}
+
+TEST_F(InflateTest, MatchesCrossTheWindowEnd) {
+    // 32760 literals through stored blocks, then matches that run across position 32768
+    // and reach back across it.
+    Bytes prefix = MakeContent(Content::Binary, 32760, 9);
+    BitWriter w;
+    w.Bits(0, 1).Bits(0, 2).AlignToByte().Bits(32760, 16).Bits(static_cast<std::uint16_t>(~32760), 16);
+    for (auto b : prefix) w.Byte(b);
+    w.Bits(1, 1).Bits(1, 2);
+    w.FixedLiteral(284).Bits(0, 5).FixedDistance(29).Bits(0, 13);  // length 227, distance 24577
+    w.FixedLiteral(284).Bits(0, 5).FixedDistance(29).Bits(0, 13);  // source wraps to the end
+    w.FixedLiteral(285).FixedDistance(0);                          // length 258, distance 1
+    w.FixedLiteral(256);
+    Bytes expected = prefix;
+    for (int k = 0; k < 2 * 227; ++k) expected.push_back(expected[expected.size() - 24577]);
+    for (int k = 0; k < 258; ++k) expected.push_back(expected.back());
+    EXPECT_EQ(ExtractDeflated(w.Finish(), expected), ExtractOk);
+    EXPECT_EQ(Output(), expected);
+}
+
+struct DynamicCase {
+    const char* name;
+    unsigned lastLiteral;   // a literal/length symbol decoded before end of block
+    unsigned distance;      // distance symbol after it when it is a length
+    int expected;
+};
+
+TEST_F(InflateTest, FullDynamicAlphabetsDecodeUntilAnInvalidSymbolOccurs) {
+    const DynamicCase cases[] = {
+        {"valid", 257, 0, ExtractOk},
+        {"length 286", 286, 0, ExtractBadData},
+        {"length 287", 287, 0, ExtractBadData},
+        {"distance 30", 257, 30, ExtractBadData},
+        {"distance 31", 257, 31, ExtractBadData},
+    };
+    const Code lit(FullLiteralLengths());
+    const Code dist(std::vector<std::uint16_t>(32, 5));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitWriter w;
+        DynamicHeader(w, lit.lengths, dist.lengths);
+        lit.Put(w, 'q');
+        lit.Put(w, c.lastLiteral);
+        if (c.lastLiteral < 286) dist.Put(w, c.distance);  // length 3, no extra bits
+        else dist.Put(w, 0);
+        lit.Put(w, 256);
+        EXPECT_EQ(ExtractDeflated(w.Finish(), testsupport::ToBytes("qqqq")), c.expected);
+    }
+}
+
+TEST_F(InflateTest, IncompleteDistanceCodeIsAcceptedIncompleteLiteralCodeIsNot) {
+    std::vector<std::uint16_t> distLengths = {1, 2};  // code 11 unused
+    {
+        BitWriter w;
+        const Code lit(FullLiteralLengths());
+        const Code dist(distLengths);
+        DynamicHeader(w, lit.lengths, distLengths);
+        lit.Put(w, 'z');
+        lit.Put(w, 257);
+        dist.Put(w, 0);
+        lit.Put(w, 256);
+        EXPECT_EQ(ExtractDeflated(w.Finish(), testsupport::ToBytes("zzzz")), ExtractOk);
+        EXPECT_EQ(Output(), testsupport::ToBytes("zzzz"));
+    }
+    {
+        std::vector<std::uint16_t> litLengths = FullLiteralLengths();
+        litLengths[5] = 0;  // one 8-bit code missing
+        BitWriter w;
+        DynamicHeader(w, litLengths, distLengths);
+        w.Bits(0, 32);
+        EXPECT_EQ(ExtractDeflated(w.Finish(), {}), ExtractBadData);
+    }
+}
+
+TEST_F(InflateTest, CodeLengthRepeats) {
+    const Code cl = CodeLengthCode();
+    auto header = [&](BitWriter& w, unsigned nl, unsigned nd) {
+        w.Bits(1, 1).Bits(2, 2).Bits(nl - 257, 5).Bits(nd - 1, 5).Bits(15, 4);
+        for (int k = 0; k < 19; ++k) w.Bits(cl.lengths[CodeLengthOrder[k]], 3);
+    };
+    {
+        // 16 first repeats length 0: symbols 0..5 unused, 'A' (65) ... all through repeats.
+        BitWriter w;
+        header(w, 257, 1);
+        cl.Put(w, 16);
+        w.Bits(3, 2);  // six zeros: symbols 0..5
+        cl.Put(w, 18);
+        w.Bits(127, 7);  // 138 zeros: 6..143
+        cl.Put(w, 18);
+        w.Bits(101, 7);  // 112 zeros: 144..255
+        cl.Put(w, 1);    // 256: 1 bit
+        cl.Put(w, 1);    // distance 0: 1 bit
+        // Literal/length code {256: 1 bit} alone: complete. End of block is code 0.
+        w.Bits(0, 1);
+        EXPECT_EQ(ExtractDeflated(w.Finish(), {}), ExtractOk);
+    }
+    struct RepeatCase {
+        unsigned symbol, extraBits, extra;
+        int expected;
+    } overruns[] = {{16, 2, 3, 1}, {17, 3, 7, 1}, {18, 7, 127, 4}};
+    for (const auto& c : overruns) {
+        SCOPED_TRACE(c.symbol);
+        BitWriter w;
+        header(w, 257, 1);
+        for (int k = 0; k < 255; ++k) cl.Put(w, 8);  // 255 of 258 lengths given
+        cl.Put(w, c.symbol);
+        w.Bits(c.extra, c.extraBits);
+        w.Bits(0, 32);
+        EXPECT_EQ(ExtractDeflated(w.Finish(), {}), c.expected);
+    }
+}
+
+// --- Damaged data -----------------------------------------------------------------------
+
+TEST_F(InflateTest, TruncatedAndCorruptedStreamsEndWithAnError) {
+    const Bytes data = MakeContent(Content::Text, 40000, 5);
+    const Bytes packed = RawDeflate(data, 9);
+    std::mt19937 rng(11);
+    for (int round = 0; round < 120; ++round) {
+        Bytes damaged = packed;
+        if (round % 2) {
+            damaged.resize(rng() % packed.size());
+        } else {
+            for (int k = 0; k < 3; ++k) damaged[rng() % damaged.size()] ^= static_cast<std::uint8_t>(1 << (rng() % 8));
+        }
+        const int result = ExtractDeflated(damaged, data);
+        EXPECT_TRUE(result == ExtractCrcMismatch || result == ExtractReadFailed || result == ExtractBadData)
+            << "round " << round << " result " << result;
+        EXPECT_FALSE(HostExists("out.bin"));
+    }
+}
+
+TEST_F(InflateTest, StreamRunningIntoEndOfFileIsReadFailure) {
+    // No central directory behind the data: the reader runs dry.
+    const Bytes packed = RawDeflate(MakeContent(Content::Text, 5000), 6);
+    Bytes archive = {0x50, 0x4B, 0x03, 0x04, 20, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const auto size = static_cast<std::uint32_t>(packed.size());
+    for (int k = 0; k < 4; ++k) archive.push_back(static_cast<std::uint8_t>(size >> (8 * k)));
+    archive.insert(archive.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+    archive.insert(archive.end(), packed.begin(), packed.begin() + packed.size() / 2);
+    WriteRaw("a.zip", archive);
+    EXPECT_EQ(Extract(0), ExtractReadFailed);
+    EXPECT_FALSE(HostExists("out.bin"));
+}
+
+TEST_F(InflateTest, AbortDuringLongEntry) {
+    const Bytes data = MakeContent(Content::Binary, 300000, 2);
+    const Bytes packed = RawDeflate(data, 6);
+    testsupport::ZipItem item;
+    item.name = "x";
+    item.method = 8;
+    item.data = data;
+    testsupport::ZipBuilder zip;
+    zip.Add(item);
+    const auto offset = static_cast<std::int32_t>(WriteArchive(zip)[0]);
+
+    int messages = 0;
+    plat::SetEventHooks({nullptr, nullptr, [&](std::uint16_t, std::int16_t, std::int16_t* value) {
+                             if (++messages == 5) *value = static_cast<std::int16_t>(0xFFFF);
+                         }});
+    EXPECT_EQ(Extract(offset, "out.bin", 0, 3, 1), ExtractAborted);
+    EXPECT_FALSE(HostExists("out.bin"));
+
+    plat::SetEventHooks({nullptr, [&](int key) { return key == 0x1B && unzip::BytesConsumed > 20000; }, nullptr});
+    EXPECT_EQ(Extract(offset, "out.bin", 0, 0, 0x1B), ExtractAborted);
+    EXPECT_EQ(Extract(offset, "out.bin", 0, 0, 0x20), ExtractOk);  // another key is not cancel
+}
+
+}  // namespace
+}  // namespace unzip_test
