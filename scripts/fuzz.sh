@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (tests/fuzz) with clang++-14 and runs each for a fixed
+# time, starting from the seed corpus in tests/fuzz/corpus. Fails on any crash,
+# sanitizer report, leak, or an input that runs longer than 10 seconds.
+#   scripts/fuzz.sh [seconds per target, default 30] [build folder, default build-fuzz]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+build=${2:-build-fuzz}
+targets="inflate explode unshrink unreduce stored archive"
+
+cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake --build "$build"
+
+status=0
+for t in $targets; do
+    work=$(mktemp -d)
+    cp -r "tests/fuzz/corpus/$t/." "$work/" 2>/dev/null || true
+    log="$build/fuzz_$t.log"
+    if (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "./fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+        -print_final_stats=1 "$work" >"fuzz_$t.log" 2>&1); then
+        runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+        echo "fuzz_$t: ok, $runs executions in ${seconds}s"
+    else
+        echo "fuzz_$t: FAILED (see $log)"
+        grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5 || true
+        status=1
+    fi
+    rm -rf "$work"
+done
+exit $status

@@ -1,0 +1,108 @@
+#include "fuzz_entry.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/io_error.h"
+#include "platform/winpath.h"
+#include "unzip/unzip.h"
+
+namespace kxfuzz {
+namespace {
+
+// Output sizes stay small enough that a run cannot fill the disk.
+constexpr std::uint32_t MaxUncompressed = 1u << 22;
+
+void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+}  // namespace
+
+const std::string& ScratchHost() {
+    static const std::string dir = [] {
+        const char* base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string d = std::string(base) + "/kxfuzz-" + std::to_string(getpid());
+        std::filesystem::create_directories(d);
+        plat::MapDrive('Z', "/");
+        std::atexit([] { std::filesystem::remove_all(ScratchHost()); });
+        return d;
+    }();
+    return dir;
+}
+
+std::string ScratchWin(const std::string& name) {
+    std::string win = "Z:" + ScratchHost() + "/" + name;
+    for (char& c : win)
+        if (c == '/') c = '\\';
+    return win;
+}
+
+void WriteHostFile(const std::string& hostPath, const std::uint8_t* data, std::size_t size) {
+    FILE* f = std::fopen(hostPath.c_str(), "wb");
+    if (!f) std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+}
+
+bool SplitInput(const std::uint8_t* input, std::size_t size, EntryInput& out) {
+    if (size < 5) return false;
+    out.control = input[0];
+    out.uncompressedSize = (input[1] | input[2] << 8 | input[3] << 16 | std::uint32_t(input[4]) << 24) %
+                           MaxUncompressed;
+    out.data = input + 5;
+    out.size = size - 5;
+    return true;
+}
+
+int ExtractOne(std::uint16_t method, const EntryInput& entry) {
+    const std::uint16_t flags = entry.control & 0x0E;
+    std::uint32_t packed = static_cast<std::uint32_t>(entry.size);
+    if ((entry.control & 0x80) && packed >= 64) packed -= 64;
+    std::vector<std::uint8_t> zip;
+    Put32(zip, 0x04034B50);
+    Put16(zip, 20);
+    Put16(zip, flags);
+    Put16(zip, method);
+    Put32(zip, 0x5A8C6000);
+    Put32(zip, 0);  // CRC-32: rarely right, so most entries end with 1
+    Put32(zip, (flags & 8) ? 0 : packed);
+    Put32(zip, (flags & 8) ? 0 : entry.uncompressedSize);
+    Put16(zip, 1);
+    Put16(zip, 0);
+    zip.push_back('f');
+    zip.insert(zip.end(), entry.data, entry.data + entry.size);
+    // Something like a central directory behind the data, as in a real archive.
+    Put32(zip, 0x02014B50);
+    zip.resize(zip.size() + 42, 0);
+    WriteHostFile(ScratchHost() + "/in.zip", zip.data(), zip.size());
+
+    const std::string archive = ScratchWin("in.zip");
+    const std::string output = ScratchWin("out.bin");
+    int result;
+    try {
+        result = unzip::ExtractEntry(archive.c_str(), output.c_str(), 0, 0, 0, 0);
+    } catch (const plat::IoError&) {
+        result = -2;
+    }
+    std::remove((ScratchHost() + "/out.bin").c_str());
+    return result;
+}
+
+int RunDecoderTarget(std::uint16_t method, const std::uint8_t* input, std::size_t size) {
+    EntryInput entry;
+    if (!SplitInput(input, size, entry)) return 0;
+    const int result = ExtractOne(method, entry);
+    if (result < -1 || result > 7) std::abort();  // every outcome is a result code
+    return 0;
+}
+
+}  // namespace kxfuzz
