@@ -1,0 +1,164 @@
+// The editor's configuration as written: 86 values under the current user's key, the
+// tool paths found on the fixed and network drives among them.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/config_defaults.h"
+#include "app/config_expected.h"
+#include "app/mglowny.h"
+#include "machine_fixture.h"
+#include "platform/registry.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using apptest::ConfigValuesInOrder;
+
+class ConfigurationTest : public apptest::MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        form = std::make_unique<app::TForm1>();
+        Touch("C:\\0first");  // the root's first entry, which the search passes over
+    }
+    void TearDown() override {
+        form.reset();
+        MachineTest::TearDown();
+    }
+    static void SetDriveType(const char* name, const char* type) {
+        plat::TRegistry reg;
+        reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey("Software\\Wine\\Drives", true));
+        reg.WriteString(name, type);
+        reg.CloseKey();
+    }
+    // A drive letter on a temporary folder whose root lists "0first" first.
+    void MapTemp(char letter, const std::vector<std::string>& files) {
+        auto& dir = drives.emplace_back(std::make_unique<testsupport::TempDir>());
+        plat::MapDrive(letter, dir->Host());
+        Touch(std::string(1, letter) + ":\\0first");
+        for (const auto& f : files) Touch(std::string(1, letter) + ":\\" + f);
+    }
+    static std::unique_ptr<plat::TRegistry> ConfigKey() {
+        auto reg = std::make_unique<plat::TRegistry>();
+        EXPECT_TRUE(reg->OpenKey("Software\\Velmor\\Kodrix2.5", false));
+        return reg;
+    }
+
+    std::unique_ptr<app::TForm1> form;
+    std::vector<std::unique_ptr<testsupport::TempDir>> drives;
+};
+
+TEST_F(ConfigurationTest, TheTableHoldsTheValuesInWritingOrder) {
+    const auto table = app::ConfigTable();
+    ASSERT_EQ(table.size(), std::size(ConfigValuesInOrder));
+    int texts = 0, integers = 0, flags = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(ConfigValuesInOrder[i].name);
+        EXPECT_STREQ(table[i].Name, ConfigValuesInOrder[i].name);
+        const std::string kind = ConfigValuesInOrder[i].kind;
+        if (kind == "text") {
+            ++texts;
+            EXPECT_EQ(table[i].Kind, app::ValueKind::Text);
+            EXPECT_EQ(table[i].Found.has_value(), ConfigValuesInOrder[i].value[0] == '@');
+        } else {
+            ++(kind == "flag" ? flags : integers);
+            EXPECT_EQ(table[i].Kind, kind == "flag" ? app::ValueKind::Flag : app::ValueKind::Integer);
+            EXPECT_EQ(std::to_string(table[i].Number), ConfigValuesInOrder[i].value);
+        }
+    }
+    EXPECT_EQ(texts, 21);
+    EXPECT_EQ(integers, 12);
+    EXPECT_EQ(flags, 53);
+}
+
+TEST_F(ConfigurationTest, WritesTheEightySixValuesWithTheFoundTools) {
+    for (const char* tool : {"php.exe", "perl.exe", "mysql.exe", "apache.exe", "winword.exe", "excel.exe",
+                             "notepad.exe", "wordpad.exe", "calc.exe", "pro.exe", "ga_main.exe",
+                             "photoshp.exe", "webstyle.exe"})
+        Touch(std::string("C:\\Tools\\") + tool);
+    {
+        plat::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Velmor\\Kodrix2.5", true));
+        reg.WriteString("Konf_Own", "kept");
+        reg.WriteInteger("Konf_TAB", 2);
+        reg.CloseKey();
+    }
+    std::vector<std::string> statuses;
+    form->OnRepaint = [&](app::Control& c) {
+        if (&c == &form->Status) statuses.push_back(c.Text);
+    };
+    form->Rejestracja();
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Wyszukiwanie sk\xB3" "adnik\xF3w...", "Konfigurowanie..."}));
+    EXPECT_EQ(form->Label5.Text, form->CurrentItem);
+    EXPECT_FALSE(form->CurrentItem.empty());
+
+    auto key = ConfigKey();
+    plat::TRegistry& reg = *key;
+    std::vector<std::string> names;
+    for (const apptest::Expected& v : ConfigValuesInOrder) {
+        SCOPED_TRACE(v.name);
+        names.push_back(v.name);
+        std::uint32_t type = 0;
+        std::string data;
+        ASSERT_TRUE(reg.ReadRaw(v.name, type, data));
+        const std::string kind = v.kind;
+        if (kind == "text") {
+            EXPECT_EQ(type, plat::REG_SZ);
+            std::string expected = v.value;
+            if (!expected.empty() && expected[0] == '@') {
+                const bool folderOnly = std::string(v.name).rfind("Konf_Path_", 0) == 0;
+                expected = "c:\\Tools\\" + (folderOnly ? std::string() : expected.substr(1));
+            }
+            EXPECT_EQ(reg.ReadString(v.name), expected);
+        } else {
+            EXPECT_EQ(type, plat::REG_DWORD);
+            EXPECT_EQ(std::to_string(reg.ReadInteger(v.name)), v.value);
+        }
+    }
+    EXPECT_EQ(reg.ReadString("Konf_Own"), "kept");
+    // Written in table order, after the value that was there before.
+    std::vector<std::string> stored = reg.GetValueNames();
+    std::erase(stored, "Konf_Own");
+    std::erase(stored, "Konf_TAB");
+    std::erase(names, "Konf_TAB");
+    EXPECT_EQ(stored, names);
+}
+
+TEST_F(ConfigurationTest, SearchesOnlyFixedAndNetworkDrivesInLetterOrder) {
+    SetDriveType("d:", "cdrom");
+    SetDriveType("e:", "network");
+    SetDriveType("f:", "floppy");
+    SetDriveType("g:", "ramdisk");
+    MapTemp('D', {"bin\\php.exe"});
+    MapTemp('E', {"bin\\perl.exe"});
+    MapTemp('F', {"bin\\mysql.exe"});
+    MapTemp('G', {"bin\\apache.exe"});
+    MapTemp('H', {"Srv\\apache.exe", "Srv\\perl.exe", "Win\\Calc.exe"});  // not listed: fixed
+    form->Rejestracja();
+
+    auto key = ConfigKey();
+    plat::TRegistry& reg = *key;
+    EXPECT_EQ(reg.ReadString("Konf_Path_PHP"), "");
+    EXPECT_EQ(reg.ReadString("Konf_Path_PERL"), "e:\\bin\\");  // e: before h:
+    EXPECT_EQ(reg.ReadString("Konf_Path_MYSQL"), "");
+    EXPECT_EQ(reg.ReadString("Konf_Path_APACHE"), "h:\\Srv\\");
+    EXPECT_EQ(reg.ReadString("Konf_D_Calc"), "h:\\Win\\CALC.EXE");
+    EXPECT_EQ(reg.ReadString("Konf_D_Word"), "");
+}
+
+TEST_F(ConfigurationTest, InstallingAgainForgetsToolsThatAreGone) {
+    Touch("C:\\Tools\\php.exe");
+    form->Rejestracja();
+    EXPECT_EQ(ConfigKey()->ReadString("Konf_Path_PHP"), "c:\\Tools\\");
+    std::filesystem::remove(Host("C:\\Tools\\php.exe"));
+    form->Rejestracja();
+    EXPECT_EQ(ConfigKey()->ReadString("Konf_Path_PHP"), "");
+}
+
+}  // namespace
