@@ -30,58 +30,40 @@ private:
 
 std::string_view FolderOf(std::string_view path) { return path.substr(0, path.rfind('\\') + 1); }
 
-}  // namespace
+// One extract-all run over a listed archive.
+struct Extraction {
+    const std::string archive;
+    const std::string& target;
+    std::span<std::string> slots;  // the usable part of the names table, slot 0 included
+    std::int32_t& count;
+    std::string& currentItem;
+    std::vector<FailedEntry>& failed;
+    std::string madeFolder = {};  // the folder made for the previous file entry
+    CurrentDirKeeper currentDir = {};
 
-void ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list) {
-    if (!DetectArchive(archivePath)) return;
-    ZipEntry entry;
-    for (int result = OpenFirstEntry(archivePath, entry); result == WalkEntry; result = ReadNextEntry(entry))
-        list.push_back({entry.Name, entry.HeaderOffset});
-    CloseDirectory(entry);
-}
-
-std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
-                                    std::span<std::string> namesTable, std::int32_t limit,
-                                    std::int32_t& count, std::string& currentItem) {
-    std::vector<FailedEntry> failed;
-    CurrentDirKeeper currentDir;
-    std::string target(targetFolder);
-    if (!target.empty() && target.back() != '\\') target += '\\';
-    const std::int32_t lastSlot =
-        std::min<std::int64_t>(limit, static_cast<std::int64_t>(namesTable.size()) - 1);
-
-    MakeFolderPath(target);
-    std::vector<ListedEntry> list;
-    ListEntries(archivePath, list);
-    if (list.empty()) return failed;
-
-    const std::string archive(archivePath);
-    std::string madeFolder;  // the folder made for the previous file entry
-    for (const ListedEntry& item : list) {
-        if (!IsSafeEntryName(item.Name)) {
-            failed.push_back({item.Name, UnsafeNameResult});
-            continue;
-        }
+    void Handle(const ListedEntry& item) {
+        if (!IsSafeEntryName(item.Name)) return Fail(item, UnsafeNameResult);
         const std::string fullPath = target + item.Name;
-        if (fullPath.size() > MaxPath) {
-            failed.push_back({item.Name, PathTooLongResult});
-            continue;
-        }
-        if (count < 0 || count >= lastSlot) {
-            failed.push_back({item.Name, TableFullResult});
-            continue;
-        }
+        if (fullPath.size() > MaxPath) return Fail(item, PathTooLongResult);
+        if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1) return Fail(item, TableFullResult);
         ++count;
-        namesTable[count] = fullPath;
+        slots[count] = fullPath;
         currentItem = fullPath;
+        if (fullPath.back() == '\\')
+            MakeFolder(item, fullPath);
+        else
+            ExtractFile(item, fullPath);
+    }
 
-        if (fullPath.back() == '\\') {
-            MakeFolderPath(fullPath);
-            if (!IsFolder(std::string_view(fullPath).substr(0, fullPath.size() - 1)))
-                failed.push_back({item.Name, FolderNotMadeResult});
-            continue;
-        }
-        // Files of one folder usually follow each other: make their folder once.
+    void MakeFolder(const ListedEntry& item, std::string_view fullPath) {
+        MakeFolderPath(fullPath);
+        fullPath.remove_suffix(1);
+        if (!IsFolder(fullPath)) Fail(item, FolderNotMadeResult);
+    }
+
+    void ExtractFile(const ListedEntry& item, const std::string& fullPath) {
+        // Files of one folder usually follow each other: make their folder once, so that
+        // the engine never has to make (and enter) it.
         const std::string_view folder = FolderOf(fullPath);
         if (folder != madeFolder) {
             MakeFolderPath(folder);
@@ -89,9 +71,41 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
         }
         const int result = unzip::ExtractEntry(archive.c_str(), fullPath.c_str(), 0,
                                                static_cast<std::int32_t>(item.HeaderOffset), 0, 0);
-        if (result != unzip::ExtractOk) failed.push_back({item.Name, result});
         currentDir.Restore();
+        if (result != unzip::ExtractOk) Fail(item, result);
     }
+
+    void Fail(const ListedEntry& item, int result) { failed.push_back({item.Name, result}); }
+};
+
+}  // namespace
+
+ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list) {
+    if (!DetectArchive(archivePath)) return ListResult::NotArchive;
+    ZipEntry entry;
+    for (int result = OpenFirstEntry(archivePath, entry); result == WalkEntry; result = ReadNextEntry(entry))
+        list.push_back({entry.Name, entry.HeaderOffset});
+    CloseDirectory(entry);
+    return entry.EndReached ? ListResult::Complete : ListResult::Damaged;
+}
+
+std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
+                                    std::span<std::string> namesTable, std::int32_t limit,
+                                    std::int32_t& count, std::string& currentItem) {
+    std::string target(targetFolder);
+    if (!target.empty() && target.back() != '\\') target += '\\';
+    const auto lastSlot = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(limit, 0, static_cast<std::int64_t>(namesTable.size()) - 1));
+
+    MakeFolderPath(target);
+    std::vector<ListedEntry> list;
+    const bool damaged = ListEntries(archivePath, list) == ListResult::Damaged;
+    std::vector<FailedEntry> failed;
+    if (!list.empty()) {
+        Extraction run{std::string(archivePath), target, namesTable.first(lastSlot + 1), count, currentItem, failed};
+        for (const ListedEntry& item : list) run.Handle(item);
+    }
+    if (damaged) failed.push_back({"", DamagedDirectoryResult});
     return failed;
 }
 

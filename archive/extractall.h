@@ -19,6 +19,7 @@ struct ListedEntry {
 struct FailedEntry {
     std::string Name;  // the entry's name in the archive
     int Result = 0;    // an ExtractResult
+    bool operator==(const FailedEntry&) const = default;
 };
 
 // Results of entries that ExtractAll refuses before handing them to the engine.
@@ -26,21 +27,30 @@ inline constexpr int UnsafeNameResult = unzip::ExtractBadData;     // would leav
 inline constexpr int PathTooLongResult = unzip::ExtractWriteFailed;  // full path over MaxPath
 inline constexpr int TableFullResult = unzip::ExtractWriteFailed;    // no slot left in the names table
 inline constexpr int FolderNotMadeResult = unzip::ExtractWriteFailed;
+// Reported with an empty name when the directory could not be read to its end.
+inline constexpr int DamagedDirectoryResult = unzip::ExtractBadData;
+
+enum class ListResult {
+    NotArchive,  // nothing listed
+    Complete,    // every entry of the directory is listed
+    Damaged,     // the walk stopped before the end of the directory
+};
 
 // Extracts every entry of archivePath below targetFolder (a "\" is added when it lacks
 // one). Each entry that is handled takes the next slot: count grows by one, then
 // namesTable[count] and currentItem receive its full path; slot 0 is never written and
 // no slot above limit (nor beyond the table) is. Entries whose names are unsafe or whose
 // full path is too long are neither recorded nor extracted. Works through every entry and
-// answers those that failed, in directory order. The process's current directory is the
+// answers those that failed, in directory order, followed by a nameless entry with
+// DamagedDirectoryResult when the directory is damaged. The process's current directory is the
 // same afterwards. Raises plat::IoError as the engine and the walk do.
 std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
                                     std::span<std::string> namesTable, std::int32_t limit,
                                     std::int32_t& count, std::string& currentItem);
 
-// The entries of the archive in directory order; empty when it is not an archive. Ends
-// where the walk ends (at the end of the directory or at damage).
-void ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list);
+// Appends the entries of the archive in directory order; nothing when it is not an
+// archive. Ends where the walk ends (at the end of the directory or at damage).
+ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list);
 
 // Creates the folder path (ending with "\") and every missing folder above it; failures
 // are left for the caller to notice.

@@ -93,7 +93,10 @@ int ReadEntryAt(ZipEntry& entry) {
 
     const std::uint32_t remaining = entry.BufferSize - entry.Position;
     const std::uint8_t* header = entry.Buffer + entry.Position;
-    if (remaining >= 4 && HasSignature(header, EndSignature)) return WalkEnd;
+    if (remaining >= 4 && HasSignature(header, EndSignature)) {
+        entry.EndReached = true;
+        return WalkEnd;
+    }
     if (!HeaderFits(entry) || !HasSignature(header, CentralSignature)) return WalkEnd;
 
     entry.DateTime = Get32(header + CentralDateTime);
@@ -129,6 +132,7 @@ void CloseDirectory(ZipEntry& entry) {
 }
 
 int OpenFirstEntry(std::string_view path, ZipEntry& entry) {
+    entry.EndReached = false;
     if (path.empty() || path.size() > MaxPath) return WalkUnreadable;
     plat::File file;
     if (file.OpenRead(path) != plat::IoOk) return WalkUnreadable;

@@ -60,15 +60,25 @@ private:
     std::string host_;
 };
 
+// A walk that stopped before the end signature lost the entries behind the damage.
+bool ReportDamage(const ZipEntry& entry, const std::string& shownName, unsigned entries, bool empty) {
+    if (entry.EndReached || empty) return false;
+    std::fprintf(stderr, "kxzip: %s: central directory damaged after %u entries\n", shownName.c_str(), entries);
+    return true;
+}
+
 }  // namespace
 
 int List(const std::string& archive, const std::string& shownName) {
     if (!CanWalk(archive, shownName)) return ExitError;
     ZipEntry entry;
-    for (int r = OpenFirstEntry(archive, entry); r == WalkEntry; r = ReadNextEntry(entry))
+    unsigned entries = 0;
+    int r = OpenFirstEntry(archive, entry);
+    const bool empty = r == WalkNoDirectory;
+    for (; r == WalkEntry; r = ReadNextEntry(entry), ++entries)
         std::printf("%u %u %u %08x %s\n", entry.Method, entry.Size, entry.PackedSize, entry.Crc,
                     Printable(entry.Name).c_str());
-    return ExitOk;
+    return ReportDamage(entry, shownName, entries, empty) ? ExitEntriesFailed : ExitOk;
 }
 
 int Test(const std::string& archive, const std::string& shownName) {
@@ -83,7 +93,9 @@ int Test(const std::string& archive, const std::string& shownName) {
     bool allOk = true;
     unsigned index = 0;
     ZipEntry entry;
-    for (int r = OpenFirstEntry(archive, entry); r == WalkEntry; r = ReadNextEntry(entry), ++index) {
+    int r = OpenFirstEntry(archive, entry);
+    const bool empty = r == WalkNoDirectory;
+    for (; r == WalkEntry; r = ReadNextEntry(entry), ++index) {
         const std::string name = entry.Name;
         const bool isFolder = !name.empty() && name.back() == '\\';
         const std::string output = *folder + "\\" + std::to_string(index) + (isFolder ? "\\" : "");
@@ -93,6 +105,7 @@ int Test(const std::string& archive, const std::string& shownName) {
         if (result != unzip::ExtractOk) allOk = false;
         if (!isFolder) plat::DeleteFile(output);
     }
+    if (ReportDamage(entry, shownName, index, empty)) allOk = false;
     return allOk ? ExitOk : ExitEntriesFailed;
 }
 
@@ -105,13 +118,20 @@ int Extract(const std::string& archive, const std::string& shownName, const std:
     std::string current;
     const std::vector<FailedEntry> failed =
         ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current);
-    for (const FailedEntry& f : failed) std::printf("%d %s\n", f.Result, Printable(f.Name).c_str());
-    if (!failed.empty()) {
-        std::fprintf(stderr, "kxzip: %s: %zu of %zu entries failed\n", shownName.c_str(), failed.size(),
-                     entries.size());
-        return ExitEntriesFailed;
+    std::size_t failedEntries = 0;
+    for (const FailedEntry& f : failed) {
+        if (f.Name.empty() && f.Result == DamagedDirectoryResult) {
+            std::fprintf(stderr, "kxzip: %s: central directory damaged after %zu entries\n", shownName.c_str(),
+                         entries.size());
+            continue;
+        }
+        std::printf("%d %s\n", f.Result, Printable(f.Name).c_str());
+        ++failedEntries;
     }
-    return ExitOk;
+    if (failedEntries > 0)
+        std::fprintf(stderr, "kxzip: %s: %zu of %zu entries failed\n", shownName.c_str(), failedEntries,
+                     entries.size());
+    return failed.empty() ? ExitOk : ExitEntriesFailed;
 }
 
 }  // namespace kxzip

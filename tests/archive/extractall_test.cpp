@@ -1,0 +1,316 @@
+// Extract-all: the names table, failures handed back, unsafe names, limits, folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/extractall.h"
+#include "archive/zipread.h"
+#include "archive_env.h"
+
+namespace ziparchive {
+void PrintTo(const FailedEntry& f, std::ostream* os) { *os << "{" << f.Name << ", " << f.Result << "}"; }
+}  // namespace ziparchive
+
+namespace archivetest {
+namespace {
+
+using testsupport::Bytes;
+using testsupport::ToBytes;
+using testsupport::ZipBuilder;
+using testsupport::ZipItem;
+using namespace ziparchive;
+namespace fs = std::filesystem;
+
+class ExtractAllTest : public DriveTest {
+protected:
+    std::vector<FailedEntry> Run(const std::string& archive, const std::string& target, std::int32_t limit = 3000) {
+        return ExtractAll(archive, target, table, limit, count, current);
+    }
+    std::string Content(const std::string& name) const {
+        const Bytes b = testsupport::ReadFileBytes(Host(name));
+        return std::string(b.begin(), b.end());
+    }
+    // Every file and folder below a host folder, relative, with "/" separators.
+    std::vector<std::string> Tree(const std::string& folder) const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(Host(folder)))
+            found.push_back(fs::relative(e.path(), Host(folder)).generic_string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    std::vector<std::string> table = std::vector<std::string>(3001);
+    std::int32_t count = 0;
+    std::string current;
+};
+
+TEST_F(ExtractAllTest, RecordsEveryEntryInDirectoryOrder) {
+    ZipBuilder zip;
+    zip.AddFolder("docs/").AddDeflated("docs/a.txt", "alpha alpha alpha").AddStored("b.txt", "beta");
+    zip.WriteTo(Host("a.zip"));
+    table[0] = "untouched";
+
+    EXPECT_TRUE(Run("T:\\a.zip", "T:\\T\\").empty());
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(table[0], "untouched");
+    EXPECT_EQ(table[1], "T:\\T\\docs\\");
+    EXPECT_EQ(table[2], "T:\\T\\docs\\a.txt");
+    EXPECT_EQ(table[3], "T:\\T\\b.txt");
+    EXPECT_EQ(current, "T:\\T\\b.txt");
+    EXPECT_EQ(Content("T/docs/a.txt"), "alpha alpha alpha");
+    EXPECT_EQ(Content("T/b.txt"), "beta");
+}
+
+TEST_F(ExtractAllTest, CountGrowsFromWhereTheCallerLeftIt) {
+    ZipBuilder zip;
+    zip.AddStored("one", "1").AddStored("two", "2");
+    zip.WriteTo(Host("a.zip"));
+    count = 5;
+    EXPECT_TRUE(Run("T:\\a.zip", "T:\\x").empty()) << "a target without its backslash gains one";
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(table[6], "T:\\x\\one");
+    EXPECT_EQ(table[7], "T:\\x\\two");
+    EXPECT_EQ(table[5], "");
+}
+
+TEST_F(ExtractAllTest, FileThatIsNoArchiveOnlyMakesTheTarget) {
+    Write("plain.txt", ToBytes("nothing to see here"));
+    EXPECT_TRUE(Run("T:\\plain.txt", "T:\\one\\two\\").empty());
+    EXPECT_TRUE(fs::is_directory(Host("one/two")));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(current, "");
+    EXPECT_EQ(table[1], "");
+}
+
+TEST_F(ExtractAllTest, FailedEntryIsRecordedAndReportedAndTheRestExtracted) {
+    ZipItem damaged;
+    damaged.name = "b.txt";
+    damaged.method = 8;
+    damaged.data = ToBytes("bravo bravo bravo");
+    damaged.crc = 0x12345678;
+    ZipBuilder zip;
+    zip.AddStored("a.txt", "alpha").Add(damaged).AddDeflated("c.txt", "charlie");
+    zip.WriteTo(Host("d.zip"));
+
+    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"b.txt", unzip::ExtractCrcMismatch}}));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(table[2], "T:\\out\\b.txt");
+    EXPECT_EQ(Tree("out"), (std::vector<std::string>{"a.txt", "c.txt"}));
+}
+
+TEST_F(ExtractAllTest, LaterEntryOfTheSameNameWins) {
+    ZipBuilder zip;
+    zip.AddStored("same.txt", "first").AddDeflated("same.txt", "second");
+    zip.WriteTo(Host("s.zip"));
+    EXPECT_TRUE(Run("T:\\s.zip", "T:\\out\\").empty());
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(table[1], table[2]);
+    EXPECT_EQ(Content("out/same.txt"), "second");
+}
+
+// Without a folder entry the folders of a file are made on the way; with a relative
+// archive path every later entry must still reach the archive.
+TEST_F(ExtractAllTest, RelativeArchivePathSurvivesMissingFolderEntries) {
+    ZipBuilder zip;
+    zip.AddStored("sub/deep/x.txt", "x").AddStored("y.txt", "y").AddDeflated("other/z.txt", "zzzz");
+    fs::create_directories(Host("work"));
+    zip.WriteTo(Host("work/rel.zip"));
+    ASSERT_EQ(plat::SetCurrentDir("T:\\work"), 0);
+
+    EXPECT_TRUE(Run("rel.zip", "out\\").empty());
+    EXPECT_EQ(plat::GetCurrentDir(), "T:\\work");
+    EXPECT_EQ(Tree("work/out"), (std::vector<std::string>{"other", "other/z.txt", "sub", "sub/deep", "sub/deep/x.txt",
+                                                          "y.txt"}));
+    EXPECT_EQ(table[1], "out\\sub\\deep\\x.txt");
+}
+
+TEST_F(ExtractAllTest, SelfExtractorIsExtracted) {
+    ZipBuilder zip;
+    Bytes stub(1536, 0);
+    stub[0] = 'M';
+    stub[1] = 'Z';
+    stub[4] = 3;  // 3 pages, full last page: the image ends at 1536
+    zip.Prefix(stub).AddDeflated("inside.txt", "from behind the stub");
+    zip.WriteTo(Host("setup.exe"));
+    EXPECT_TRUE(Run("T:\\setup.exe", "T:\\out\\").empty());
+    EXPECT_EQ(Content("out/inside.txt"), "from behind the stub");
+}
+
+// Hostile names next to a good entry: nothing is made outside the target folder, the
+// name never enters the table, and the entry is reported.
+TEST_F(ExtractAllTest, UnsafeNamesAreNeitherExtractedNorRecorded) {
+    const std::vector<std::string> hostile = {
+        "../evil.txt", "a/../../evil.txt", "/abs.txt", "\\abs.txt", "C:/evil.txt", "C:evil.txt", "a:b.txt", "",
+        "/", "..", "../", "./x", "...", "a//b.txt", "line\r\nT:\\evil", "nul.txt", "CON", "com1/x", "ask?.txt"};
+    for (const std::string& name : hostile) {
+        SCOPED_TRACE(name);
+        ZipItem bad;
+        bad.name = name;
+        bad.data = ToBytes("evil");
+        ZipBuilder zip;
+        zip.Add(bad).AddStored("good.txt", "good");
+        zip.WriteTo(Host("h.zip"));
+        std::string walked = name;
+        std::replace(walked.begin(), walked.end(), '/', '\\');
+        count = 0;
+        table.assign(3001, "");
+
+        EXPECT_EQ(Run("T:\\h.zip", "T:\\box\\in\\"), (std::vector<FailedEntry>{{walked, UnsafeNameResult}}));
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(table[1], "T:\\box\\in\\good.txt");
+        EXPECT_EQ(Tree("box"), (std::vector<std::string>{"in", "in/good.txt"}));
+        fs::remove_all(Host("box"));
+    }
+}
+
+TEST_F(ExtractAllTest, OddButHarmlessNamesAreExtracted) {
+    ZipBuilder zip;
+    for (const char* name : {"..a", "a..b.txt", ".hidden", "dir.d/f", "console.txt", "com10", "\xB9\x9C.txt"})
+        zip.AddStored(name, "ok");
+    zip.WriteTo(Host("o.zip"));
+    EXPECT_TRUE(Run("T:\\o.zip", "T:\\out\\").empty());
+    EXPECT_EQ(count, 7);
+}
+
+// "T:\L\" and a name make the full path: 259 characters are the most the engine takes.
+TEST_F(ExtractAllTest, FullPathOver259CharactersFailsCleanly) {
+    const std::string fits(254, 'f');
+    const std::string tooLong(255, 'g');
+    ZipBuilder zip;
+    zip.AddStored(fits, "fits").AddStored(tooLong, "too long");
+    zip.WriteTo(Host("l.zip"));
+
+    EXPECT_EQ(Run("T:\\l.zip", "T:\\L\\"), (std::vector<FailedEntry>{{tooLong, PathTooLongResult}}));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(table[1].size(), 259u);
+    EXPECT_EQ(Tree("L"), std::vector<std::string>{fits});
+}
+
+TEST_F(ExtractAllTest, EntriesBeyondTheTableLimitAreReportedNotWritten) {
+    ZipBuilder zip;
+    for (int i = 1; i <= 5; ++i) zip.AddStored("e" + std::to_string(i), "x");
+    zip.WriteTo(Host("m.zip"));
+    table[4] = "sentinel";
+
+    EXPECT_EQ(Run("T:\\m.zip", "T:\\out\\", 3),
+              (std::vector<FailedEntry>{{"e4", TableFullResult}, {"e5", TableFullResult}}));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(table[3], "T:\\out\\e3");
+    EXPECT_EQ(table[4], "sentinel");
+    EXPECT_EQ(Tree("out"), (std::vector<std::string>{"e1", "e2", "e3"}));
+}
+
+TEST_F(ExtractAllTest, TableSmallerThanItsLimitIsNotOverrun) {
+    ZipBuilder zip;
+    for (int i = 1; i <= 4; ++i) zip.AddStored("e" + std::to_string(i), "x");
+    zip.WriteTo(Host("m.zip"));
+    std::vector<std::string> small(3);  // slots 0 to 2
+    EXPECT_EQ(ExtractAll("T:\\m.zip", "T:\\out\\", small, 3000, count, current).size(), 2u);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(small[2], "T:\\out\\e2");
+}
+
+TEST_F(ExtractAllTest, FolderThatCannotBeMadeIsReported) {
+    ZipBuilder zip;
+    zip.AddFolder("blocker/").AddStored("after.txt", "after");
+    zip.WriteTo(Host("f.zip"));
+    fs::create_directories(Host("out"));
+    Write("out/blocker", ToBytes("a file in the way"));
+
+    EXPECT_EQ(Run("T:\\f.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"blocker\\", FolderNotMadeResult}}));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(Content("out/after.txt"), "after");
+}
+
+TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
+    ZipBuilder zip;
+    zip.AddStored("one", "1").AddStored("two", "2");
+    Bytes bytes = zip.Build();
+    bytes[bytes.size() - 22 - 46 - 3] = 'X';  // signature of the last header
+    Write("d.zip", bytes);
+    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult}}));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Tree("out"), std::vector<std::string>{"one"});
+}
+
+// This archive records its directory 16 bytes before where the directory stands; the
+// walk takes the recorded position, meets no header there and lists nothing.
+TEST_F(ExtractAllTest, MisplacedDirectoryIsReportedAsDamaged) {
+    fs::copy_file(std::string(KX_FIXTURES_DIR) + "/zip/bla-stored-dd.zip", Host("f.zip"));
+    EXPECT_EQ(Run("T:\\f.zip", "T:\\f\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult}}));
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(DriveTest, MakeFolderPathMakesEveryMissingLevel) {
+    ASSERT_EQ(plat::SetCurrentDir("T:\\"), 0);
+    MakeFolderPath("T:\\a\\b\\c\\");
+    MakeFolderPath("rel\\x\\");
+    MakeFolderPath("T:\\");
+    MakeFolderPath("");
+    EXPECT_TRUE(IsFolder("T:\\a\\b\\c"));
+    EXPECT_TRUE(IsFolder("T:\\rel\\x"));
+    Write("file.txt", ToBytes("x"));
+    EXPECT_FALSE(IsFolder("T:\\file.txt"));
+    EXPECT_FALSE(IsFolder("T:\\missing"));
+    EXPECT_EQ(plat::GetCurrentDir(), "T:\\");
+}
+
+// --- Archives made by other tools ------------------------------------------------------------
+
+struct FixtureCase {
+    const char* file;
+    int expected;  // result of every file entry
+};
+
+class FixtureTest : public ExtractAllTest, public ::testing::WithParamInterface<FixtureCase> {};
+
+// Every entry either extracts to a file whose size and CRC-32 match the directory, or
+// fails with the expected result.
+TEST_P(FixtureTest, ExtractsEveryEntryIntact) {
+    const std::string source = std::string(KX_FIXTURES_DIR) + "/" + GetParam().file;
+    fs::copy_file(source, Host("f.zip"));
+    std::vector<FailedEntry> failed = Run("T:\\f.zip", "T:\\f\\");
+
+    ZipEntry entry;
+    int files = 0;
+    for (int r = OpenFirstEntry("T:\\f.zip", entry); r == WalkEntry; r = ReadNextEntry(entry)) {
+        const std::string name = entry.Name;
+        if (name.back() == '\\') continue;
+        ++files;
+        const auto host = plat::ToHostPath("T:\\f\\" + name);
+        ASSERT_TRUE(host);
+        if (GetParam().expected != 0) {
+            EXPECT_FALSE(fs::exists(*host)) << name;
+            continue;
+        }
+        const Bytes data = testsupport::ReadFileBytes(*host);
+        EXPECT_EQ(data.size(), entry.Size) << name;
+        EXPECT_EQ(testsupport::Crc32(data), entry.Crc) << name;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_EQ(failed.size(), GetParam().expected == 0 ? 0u : static_cast<std::size_t>(files));
+    for (const FailedEntry& f : failed) EXPECT_EQ(f.Result, GetParam().expected) << f.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FixtureTest,
+    ::testing::Values(FixtureCase{"zip/mixed.zip", 0}, FixtureCase{"zip/ordertest.zip", 0},
+                      FixtureCase{"zip/data_descriptor.zip", 0},
+                      FixtureCase{"zip/files_and_dirs.zip", 0}, FixtureCase{"zip/minotaur-longpath.zip", 0},
+                      FixtureCase{"zip/moby.zip", unzip::ExtractUnsupported}, FixtureCase{"legacy/shrink.zip", 0},
+                      FixtureCase{"legacy/reduce-factor4.zip", 0}, FixtureCase{"legacy/implode-lit8.zip", 0},
+                      FixtureCase{"legacy/SHRUNK.ZIP", 0}, FixtureCase{"legacy/imploding-4Kdict-2trees.zip", 0},
+                      FixtureCase{"legacy/imploding-8Kdict-3trees.zip", 0},
+                      FixtureCase{"legacy/lorem-ipsum-implode.zip", 0},
+                      FixtureCase{"legacy/moby-imploded.zip", 0}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+}  // namespace
+}  // namespace archivetest
