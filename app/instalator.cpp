@@ -4,6 +4,10 @@
 
 #include "app/error_box.h"
 #include "app/texts.h"
+#include "platform/machine.h"
+#include "platform/prefix.h"
+#include "platform/prefix_create.h"
+#include "platform/textcodec.h"
 
 namespace app {
 
@@ -76,6 +80,12 @@ int Main(const std::vector<std::string>& args) {
     if (options.Help) {
         PrintUsage(std::cout);
         return 0;
+    }
+    try {
+        plat::OpenMachine();
+    } catch (const plat::MachineError& error) {
+        std::cerr << "kodrix-setup: " << error.what() << "\n";
+        return 1;
     }
     if (options.Silent) return RunSilent(options, std::cout, std::cerr);
     if (!Runner()) {
