@@ -56,9 +56,7 @@ public:
     std::int32_t DriveNumber() const { return driveNumber_; }
 
 private:
-    void GatherPlatform();
     void GatherOwner();
-    void GatherFolders();
 
     double cpuSpeed_ = 0;
     std::string networkOwner_;

@@ -1,0 +1,55 @@
+// Shortcuts that TLink writes into a real Wine prefix's shell folders, started through
+// Wine's shell: Wine must find the target, the arguments and the working folder.
+#include "components/links.h"
+#include "platform/prefix.h"
+#include "platform/registry.h"
+#include "platform/winpath.h"
+#include "support/wine_prefix.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(LinkInWine, WineStartsTheProgramInItsFolderWithItsArguments) {
+    if (!testsupport::WinePrefix::Available()) GTEST_SKIP() << "wine64 is not installed";
+    testsupport::WinePrefix wine;
+    plat::SetPrefixPath(wine.Path());
+    plat::ClearDrives();
+    plat::MapDrive('C', wine.Path() + "/drive_c");
+    ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
+
+    components::TLink link;
+    link.FileName = "C:\\windows\\system32\\cmd.exe";
+    link.LinkName = "Kodrix";
+    link.Arguments = "/c cd > C:\\where.txt";
+    link._Desktop = link._SendTo = link._MenuStart = true;
+    link.CreateLink();
+
+    // All three copies are the same file; Wine starts the one on the desktop.
+    plat::TRegIniFile explorer("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer");
+    for (const char* folder : {"Desktop", "SendTo", "Start Menu"}) {
+        const std::string shellFolder = explorer.ReadString("Shell Folders", folder, "");
+        ASSERT_FALSE(shellFolder.empty()) << folder;
+        const auto linkHost = plat::ToHostPath(shellFolder + "\\Kodrix.lnk");
+        ASSERT_TRUE(linkHost && fs::exists(*linkHost)) << folder;
+    }
+    const auto desktopLink = plat::ToHostPath(explorer.ReadString("Shell Folders", "Desktop", "") + "\\Kodrix.lnk");
+    wine.Wine({"start", "/wait", "/unix", *desktopLink});
+    wine.Wait();  // the program started from the link has ended too
+    EXPECT_EQ(ReadText(wine.Path() + "/drive_c/where.txt"), "C:\\windows\\system32\r\n");
+}
+
+}  // namespace
