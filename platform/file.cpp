@@ -140,7 +140,9 @@ int File::Close() {
 int DeleteFile(std::string_view winPath) {
     const auto host = ToHostPath(winPath);
     if (!host) return IoPathNotFound;
-    if (IsHostReadOnly(*host)) return IoAccessDenied;
+    struct stat st {};
+    const bool link = lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (!link && IsHostReadOnly(*host)) return IoAccessDenied;  // a link goes whatever its target
     if (unlink(host->c_str()) != 0) return HostIoResult(errno == EISDIR ? EACCES : errno, *host);
     return IoOk;
 }

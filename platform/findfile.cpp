@@ -50,20 +50,23 @@ void FindFile::Close() {
 
 int FindFile::First(std::string_view pattern, std::uint32_t attrMask, FoundFile& found) {
     Close();
-    const auto full = FullWindowsPath(pattern);
-    if (!full) return IoPathNotFound;
-    const std::size_t slash = full->rfind('\\');
-    const std::string folder = full->substr(0, slash == 2 ? 3 : slash);
-    const std::string namePattern = full->substr(slash + 1);
+    // The name part is a pattern and keeps its dots ("*." means "no extension"); only
+    // the folder part is a path.
+    const std::size_t cut = pattern.find_last_of("\\/:");
+    const std::string namePattern(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
+    std::string folderPart(cut == std::string_view::npos ? std::string_view(".") : pattern.substr(0, cut + 1));
     if (namePattern.empty()) return IoPathNotFound;
-    const auto host = ToHostPath(folder);
+    if (folderPart.back() == ':') folderPart += '.';  // "C:*.*": the current folder of C:
+    const auto folder = FullWindowsPath(folderPart);
+    if (!folder) return IoPathNotFound;
+    const auto host = ToHostPath(*folder);
     if (!host) return IoPathNotFound;
     const auto key = FoldName(Cp1250ToUtf8(namePattern));
     if (!key) return IoPathNotFound;
 
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(host->c_str()), closedir);
     if (!dir) return errno == EACCES ? IoAccessDenied : IoPathNotFound;
-    const bool root = folder.size() == 3;
+    const bool root = folder->size() == 3;  // "X:\"
     auto state = std::make_unique<State>();
     while (const dirent* e = readdir(dir.get())) {
         std::string name = e->d_name;
@@ -75,9 +78,13 @@ int FindFile::First(std::string_view pattern, std::uint32_t attrMask, FoundFile&
     }
     // "." and ".." first, then by name ignoring case, as NTFS lists a folder.
     std::sort(state->names.begin(), state->names.end(), [](const Candidate& a, const Candidate& b) {
+        const bool aDots = a.hostName == "." || a.hostName == "..";
+        const bool bDots = b.hostName == "." || b.hostName == "..";
+        if (aDots != bDots) return aDots;
         return a.folded != b.folded ? a.folded < b.folded : a.hostName < b.hostName;
     });
-    state->hostFolder = *host == "/" ? "" : *host;
+    state->hostFolder = *host;
+    while (!state->hostFolder.empty() && state->hostFolder.back() == '/') state->hostFolder.pop_back();
     state->mask = attrMask;
     state_ = state.release();
     return Next(found);

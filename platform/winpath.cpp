@@ -111,32 +111,37 @@ std::optional<std::string> FullWindowsPath(std::string_view winPath) {
         if (c == '/') c = '\\';
     if (path.empty() || path.rfind("\\\\", 0) == 0) return std::nullopt;  // no UNC names
 
-    const std::string current = GetCurrentDir();
-    char drive = current[0];
-    std::vector<std::string> parts;
     std::string_view rest = path;
-    const bool hasDrive = rest.size() >= 2 && rest[1] == ':';
-    if (hasDrive) {
+    std::optional<char> drive;
+    if (rest.size() >= 2 && rest[1] == ':') {
         if (DriveIndex(rest[0]) < 0) return std::nullopt;
         drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
         rest.remove_prefix(2);
     }
     const bool rooted = !rest.empty() && rest[0] == '\\';
-    if (!rooted && std::toupper(static_cast<unsigned char>(current[0])) == drive)
-        parts = SplitWindows(std::string_view(current).substr(3));
+    std::vector<std::string> parts;
+    if (!drive || !rooted) {
+        // Relative to the current directory, or to the root of another drive (a
+        // drive-relative path on a drive that is not the current one).
+        const std::string current = GetCurrentDir();
+        const char currentDrive = static_cast<char>(std::toupper(static_cast<unsigned char>(current[0])));
+        if (!drive) drive = currentDrive;
+        if (!rooted && *drive == currentDrive) parts = SplitWindows(std::string_view(current).substr(3));
+    }
 
     for (std::string& part : SplitWindows(rest)) {
         for (char c : part)
             if (!IsValidNameChar(static_cast<unsigned char>(c))) return std::nullopt;
-        if (part == ".") continue;
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
             continue;
         }
-        parts.push_back(std::move(part));
+        // Windows drops trailing dots and spaces of a name ("file." is "file").
+        while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+        if (!part.empty()) parts.push_back(std::move(part));
     }
 
-    std::string full{drive, ':', '\\'};
+    std::string full{*drive, ':', '\\'};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) full += '\\';
         full += parts[i];

@@ -32,7 +32,11 @@ void ResetCurrentDir();
 
 // --- Resolution --------------------------------------------------------------------
 // Full Windows path: drive-relative, rooted and relative forms completed against the
-// current directory, "." and ".." parts folded. Nullopt for an empty or malformed path.
+// current directory, "." and ".." parts folded, trailing dots and spaces of each name
+// dropped (as Windows does), "/" taken for "\". A trailing backslash stays. A drive-
+// relative path ("D:x") on another drive than the current one starts at that drive's
+// root. Nullopt for an empty or malformed path (a UNC name, a character that Windows
+// forbids in names: control characters, <, >, ", |, or ":" past the drive).
 std::optional<std::string> FullWindowsPath(std::string_view winPath);
 // Host path (UTF-8) for a Windows path. Existing components are matched
 // case-insensitively; the rest are taken as written. Nullopt when the drive is not

@@ -117,6 +117,9 @@ TEST_F(DriveT, DeleteAndRename) {
     EXPECT_EQ(plat::DeleteFile("T:\\nodir\\b"), plat::IoPathNotFound);
     EXPECT_EQ(plat::DeleteFile("T:\\ro"), plat::IoAccessDenied);
     EXPECT_EQ(plat::DeleteFile("T:\\dir"), plat::IoAccessDenied);
+    std::filesystem::create_symlink(Host("ro"), Host("link"));
+    EXPECT_EQ(plat::DeleteFile("T:\\link"), plat::IoOk);  // the link, not its target
+    EXPECT_TRUE(std::filesystem::exists(Host("ro")));
 }
 
 // Local time of the host with a fixed zone, restored afterwards.

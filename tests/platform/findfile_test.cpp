@@ -96,6 +96,18 @@ TEST_F(FindTest, EntryDetails) {
     EXPECT_EQ(found.Attr, plat::AttrDirectory);
 }
 
+TEST_F(FindTest, OrderAndPatternsWithDots) {
+    MakeHostDir("d");
+    for (const char* name : {"b.txt", "-first", "A", "noext", "c.TXT", "z.txt.bak"}) WriteHost(std::string("d/") + name);
+    EXPECT_EQ(List("T:\\d\\*.*", plat::AttrDirectory),
+              (Names{".", "..", "-first", "A", "b.txt", "c.TXT", "noext", "z.txt.bak"}));
+    EXPECT_EQ(List("T:\\d\\*.", 0), (Names{"-first", "A", "noext"}));
+    EXPECT_EQ(List("T:\\d\\*.txt", 0), (Names{"b.txt", "c.TXT"}));
+    ASSERT_EQ(plat::SetCurrentDir("T:\\d"), plat::IoOk);
+    EXPECT_EQ(List("T:?.txt", 0), (Names{"b.txt", "c.TXT"}));
+    EXPECT_EQ(List("..\\d\\n*", 0), (Names{"noext"}));
+}
+
 TEST_F(FindTest, DotsOnlyBelowTheRoot) {
     MakeHostDir("sub");
     EXPECT_EQ(List("T:\\*.*", 63), (Names{"sub"}));

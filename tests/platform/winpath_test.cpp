@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, FullPathTest, ::testing::Values(
     FullCase{"T:\\a", "C:\\dir\\", "C:\\dir\\"},
     FullCase{"T:\\a", "C:\\", "C:\\"},
     FullCase{"T:\\a", "*.*", "T:\\a\\*.*"},
+    FullCase{"T:\\a", "name. .\\dir..\\x ", "T:\\a\\name\\dir\\x"},
+    FullCase{"T:\\a", "...\\y", "T:\\a\\y"},
     FullCase{"T:\\a", "", nullptr},
     FullCase{"T:\\a", "\\\\server\\share", nullptr},
     FullCase{"T:\\a", "T:\\a:b", nullptr},
