@@ -2,6 +2,7 @@
 #include "archive/extractall.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "archive/entryname.h"
 #include "archive/zipread.h"
@@ -38,7 +39,7 @@ struct Extraction {
     std::int32_t& count;
     std::string& currentItem;
     std::vector<FailedEntry>& failed;
-    std::string madeFolder = {};  // the folder made for the previous file entry
+    std::unordered_set<std::string> madeFolders = {};  // folders of the file entries so far
     CurrentDirKeeper currentDir = {};
 
     void Handle(const ListedEntry& item) {
@@ -62,13 +63,10 @@ struct Extraction {
     }
 
     void ExtractFile(const ListedEntry& item, const std::string& fullPath) {
-        // Files of one folder usually follow each other: make their folder once, so that
-        // the engine never has to make (and enter) it.
+        // Each folder is made (and looked up) once, so that the engine never has to make
+        // and enter it.
         const std::string_view folder = FolderOf(fullPath);
-        if (folder != madeFolder) {
-            MakeFolderPath(folder);
-            madeFolder = folder;
-        }
+        if (madeFolders.emplace(folder).second) MakeFolderPath(folder);
         const int result = unzip::ExtractEntry(archive.c_str(), fullPath.c_str(), 0,
                                                static_cast<std::int32_t>(item.HeaderOffset), 0, 0);
         currentDir.Restore();
