@@ -100,12 +100,16 @@ TEST_F(ResourceFile, DamagedOrMissingTrailersFindNothing) {
     Bytes good = Text("MZ program");
     Append(good, "ZIP", 1, Text("payload"));
 
-    Bytes badMagic = good;
-    badMagic.back() ^= 0x40;
-    Bytes badSize = good;  // size field (offset 28 of the trailer) one too large
-    badSize[badSize.size() - plat::ResourceTrailerSize + 28] += 1;
-    Bytes badOffset = good;  // data would start past the trailer
-    badOffset[badOffset.size() - plat::ResourceTrailerSize + 27] = 0x7F;
+    // A copy of the good file with one byte of its trailer changed.
+    auto damaged = [&good](std::size_t trailerByte, unsigned char value) {
+        Bytes file = good;
+        file.at(file.size() - plat::ResourceTrailerSize + trailerByte) = value;
+        return file;
+    };
+    const std::size_t last = plat::ResourceTrailerSize - 1;
+    Bytes badMagic = damaged(last - 1, 'x');
+    Bytes badSize = damaged(28, static_cast<unsigned char>(good.at(good.size() - plat::ResourceTrailerSize + 28) + 1));
+    Bytes badOffset = damaged(27, 0x7F);  // the data would start past the trailer
     Bytes truncated(good.end() - plat::ResourceTrailerSize + 1, good.end());
 
     struct Case { const char* name; Bytes file; } cases[] = {

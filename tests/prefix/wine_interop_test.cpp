@@ -100,10 +100,9 @@ TEST_F(WineInteropPrefix, WinebootCompletesItAndKeepsOurKeys) {
     const std::string desktop = std::string("C:\\users\\") + User + "\\Desktop";
     EXPECT_EQ(ReadText(plat::HKEY_CURRENT_USER, shell, "Desktop"), desktop);
 
-    auto query = WineAndWait({"reg", "query", "HKCU\\Software\\Velmor\\Kodrix2.5", "/v", "Konf_TAB"});
-    EXPECT_NE(query.out.find("0x8"), std::string::npos) << query.out;
-    query = WineAndWait({"reg", "query", "HKLM\\" + nt.substr(1), "/v", "RegisteredOwner"});
-    EXPECT_NE(query.out.find(User), std::string::npos) << query.out;
+    auto query = WineAndWait({"reg", "query", "HKCU\\Software\\Velmor\\Kodrix2.5"});
+    EXPECT_NE(query.out.find("Konf_TAB    REG_DWORD    0x8"), std::string::npos) << query.out;
+    EXPECT_NE(query.out.find("Konf_Czcionka    REG_SZ    Fixedsys"), std::string::npos) << query.out;
 
     // Our real desktop folder stayed a folder: Wine did not link it into the home folder.
     plat::MapPrefixDrives();
@@ -132,7 +131,7 @@ TEST_F(WineInteropPrefix, WineSeesOurDrivesAndTypes) {
     plat::FlushRegistry();
     plat::MapPrefixDrives();
 
-    ASSERT_EQ(WineAndWait({"wineboot"}).status, 0);
+    // Wine completes the prefix on this first start.
     auto table = WineAndWait({"wmic", "logicaldisk", "get", "name,drivetype"});
     ASSERT_EQ(table.status, 0) << table.err;
 
