@@ -4,13 +4,14 @@
 Generates a mixed archive of a few thousand files (about 100 MB: text and binary,
 deflated and stored) with Python's zipfile, extracts it with each tool into the same
 file system, one run each, and prints the times and the ratios kxzip / peer
-(below 1.0: kxzip is faster).
+(below 1.0: kxzip is faster), by wall-clock and by CPU time.
 
 usage: bench/extract_peers.py [--kxzip PATH] [--files N] [--megabytes M] [--keep DIR]
 """
 import argparse
 import os
 import random
+import resource
 import shutil
 import subprocess
 import sys
@@ -65,12 +66,16 @@ def make_archive(path, files, megabytes, seed=1):
 
 
 def timed(label, command):
+    """Wall-clock and CPU (user + system) seconds of one run of command."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if result.returncode != 0:
         sys.exit(f"{label} failed ({result.returncode}): {result.stderr.decode(errors='replace')}")
-    return elapsed
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return elapsed, cpu
 
 
 def tree_size(folder):
@@ -121,12 +126,16 @@ def main():
             if tree_size(folder) != reference:
                 sys.exit(f"{name} extracted {tree_size(folder)} (files, bytes), expected {reference}")
         print(f"extracted: {reference[0]} files, {reference[1] / 1e6:.1f} MB")
-        for name, seconds in times.items():
-            print(f"{name:8s} {seconds:7.3f} s")
+        print(f"{'':8s} {'wall':>8s} {'cpu':>8s}")
+        for name, (wall, cpu) in times.items():
+            print(f"{name:8s} {wall:7.3f}s {cpu:7.3f}s")
+        # Wall time is what the user waits for; CPU time is steadier on a loaded machine.
         for peer in ("zipfile", "7z"):
-            print(f"kxzip / {peer}: {times['kxzip'] / times[peer]:.2f}")
-        fastest = min(times["zipfile"], times["7z"])
-        print(f"kxzip / fastest peer: {times['kxzip'] / fastest:.2f}")
+            print(f"kxzip / {peer}: wall {times['kxzip'][0] / times[peer][0]:.2f}, "
+                  f"cpu {times['kxzip'][1] / times[peer][1]:.2f}")
+        fastest = min(("zipfile", "7z"), key=lambda p: times[p][0])
+        print(f"kxzip / fastest peer ({fastest}): wall {times['kxzip'][0] / times[fastest][0]:.2f}, "
+              f"cpu {times['kxzip'][1] / times[fastest][1]:.2f}")
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
