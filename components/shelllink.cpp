@@ -1,5 +1,6 @@
 #include "components/shelllink.h"
 
+#include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/fileinfo.h"
 #include "platform/winpath.h"
@@ -38,7 +39,11 @@ void ShellLink::SetPath(std::string_view path) {
     link_.TargetAttributes = 0;
     link_.TargetSize = 0;
     link_.TargetWriteTime = 0;
+    link_.DriveType = plat::DriveFixed;
     if (link_.TargetPath.empty()) return;
+
+    const std::uint32_t driveType = plat::GetDriveTypeA(link_.TargetPath.substr(0, 3));
+    if (driveType != plat::DriveUnknown && driveType != plat::DriveNoRootDir) link_.DriveType = driveType;
 
     plat::FindFile find;
     plat::FoundFile found;

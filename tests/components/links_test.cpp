@@ -221,4 +221,28 @@ TEST_F(LinkTest, WorkingFolderIsTheFolderPartOfTheProgram) {
     }
 }
 
+TEST_F(LinkTest, VolumeOfTheTargetIsRecorded) {
+    ShellFolder("Desktop", "Desktop");
+    fs::create_directories(dir_.Host("cdrom"));
+    plat::MapDrive('D', dir_.Host("cdrom"));
+    {
+        plat::TRegistry reg;
+        reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Wine\\Drives", true));
+        reg.WriteString("d:", "cdrom");
+    }
+    struct Case {
+        std::string fileName, driveType;
+    };
+    for (const Case& c : {Case{"D:\\Setup.exe", "CDROM (5)"}, Case{"C:\\K.exe", "Fixed (3)"}}) {
+        TLink link;
+        link.FileName = c.fileName;
+        link.LinkName = "K";
+        link._Desktop = true;
+        link.CreateLink();
+        const auto info = testsupport::RunLnkinfo(C("Desktop/K.lnk"));
+        EXPECT_EQ(info.Get("Drive type"), c.driveType) << info.output;
+    }
+}
+
 }  // namespace
