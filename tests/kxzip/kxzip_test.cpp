@@ -1,0 +1,225 @@
+// kxzip end to end: the program is run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/wine_prefix.h"
+#include "support/zip_builder.h"
+
+namespace {
+
+using testsupport::Bytes;
+using testsupport::ProcessResult;
+using testsupport::ToBytes;
+using testsupport::ZipBuilder;
+using testsupport::ZipItem;
+namespace fs = std::filesystem;
+
+const std::string Fixtures = KX_FIXTURES_DIR;
+
+class KxzipTest : public ::testing::Test {
+protected:
+    // Runs kxzip with its scratch folders kept inside this test's folder.
+    ProcessResult Kxzip(const std::vector<std::string>& args) const {
+        fs::create_directories(dir_.Host("tmp"));
+        return testsupport::RunProcess(std::string(KX_BIN_DIR) + "/kxzip", args, {"TMPDIR=" + dir_.Host("tmp")});
+    }
+    std::string Host(const std::string& name) const { return dir_.Host(name); }
+    std::string Content(const std::string& name) const {
+        const Bytes b = testsupport::ReadFileBytes(Host(name));
+        return std::string(b.begin(), b.end());
+    }
+    std::vector<std::string> Tree(const std::string& folder) const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(Host(folder)))
+            found.push_back(fs::relative(e.path(), Host(folder)).generic_string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    testsupport::TempDir dir_;
+};
+
+ZipItem Item(const std::string& name, const std::string& data, std::uint16_t method = 0) {
+    ZipItem item;
+    item.name = name;
+    item.method = method;
+    item.data = ToBytes(data);
+    return item;
+}
+
+// A deflated entry whose recorded CRC-32 is wrong.
+ZipItem Damaged(const std::string& name) {
+    ZipItem item = Item(name, "bravo bravo", 8);
+    item.crc = 1;
+    return item;
+}
+
+std::string Hex(std::uint32_t v) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", v);
+    return text;
+}
+
+TEST_F(KxzipTest, ListShowsMethodSizesCrcAndName) {
+    const std::string text = "text text text text text text";
+    ZipBuilder zip;
+    zip.AddFolder("docs/").AddDeflated("docs/a.txt", text).AddStored("za\xBF\xF3\xB3\xE6.txt", "pl");
+    zip.Add(Item("bell\x07.txt", "b"));
+    zip.WriteTo(Host("a.zip"));
+    const std::size_t packed = testsupport::RawDeflate(ToBytes(text)).size();
+
+    const ProcessResult r = Kxzip({"list", Host("a.zip")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 0 0 00000000 docs\\\n"
+                     "8 " + std::to_string(text.size()) + " " + std::to_string(packed) + " " +
+                         Hex(testsupport::Crc32(ToBytes(text))) + " docs\\a.txt\n"
+                     "0 2 2 " + Hex(testsupport::Crc32(ToBytes("pl"))) + " za\u017C\u00F3\u0142\u0107.txt\n"
+                     "0 1 1 " + Hex(testsupport::Crc32(ToBytes("b"))) + " bell^G.txt\n");
+}
+
+// Python's zipfile as the reference for what the directory holds.
+TEST_F(KxzipTest, ListAgreesWithPythonZipfile) {
+    const std::string archive = Fixtures + "/zip/ordertest.zip";
+    const ProcessResult python = testsupport::RunProcess(
+        "/usr/bin/python3",
+        {"-c", "import sys, zipfile\n"
+               "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+               "    print(i.compress_type, i.file_size, i.compress_size, '%08x' % i.CRC, i.filename.replace('/', '\\\\'))",
+         archive});
+    ASSERT_EQ(python.status, 0) << python.err;
+    const ProcessResult r = Kxzip({"list", archive});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, python.out);
+}
+
+struct FixtureCase {
+    const char* file;
+    const char* expectedOut;  // "result name" lines
+    int status;
+};
+
+class KxzipFixtureTest : public KxzipTest, public ::testing::WithParamInterface<FixtureCase> {};
+
+TEST_P(KxzipFixtureTest, TestGivesEachEntrysResult) {
+    const ProcessResult r = Kxzip({"test", Fixtures + "/" + GetParam().file});
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    EXPECT_EQ(r.out, GetParam().expectedOut);
+    EXPECT_TRUE(fs::is_empty(Host("tmp"))) << "the scratch folder is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, KxzipFixtureTest,
+    ::testing::Values(FixtureCase{"zip/mixed.zip", "0 inflated.txt\n0 stored.txt\n", 0},
+                      FixtureCase{"zip/files_and_dirs.zip", "0 file0.txt\n0 dir1\\\n0 dir2\\\n", 0},
+                      FixtureCase{"zip/data_descriptor.zip", "0 hello.txt\n", 0},
+                      FixtureCase{"zip/moby.zip", "6 README\n", 1},
+                      FixtureCase{"zip/bla-stored-dd.zip", "", 1},
+                      FixtureCase{"legacy/shrink.zip", "0 FIRST.TXT\n", 0},
+                      FixtureCase{"legacy/reduce-factor4.zip", "0 first.txt\n", 0},
+                      FixtureCase{"legacy/implode-lit8.zip", "0 first.txt\n", 0},
+                      FixtureCase{"legacy/lorem-ipsum-implode.zip", "0 LOREM.TXT\n", 0}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST_F(KxzipTest, TestPassesEveryEntryOfLargeFixtures) {
+    for (const char* file : {"zip/ordertest.zip", "zip/minotaur-longpath.zip", "legacy/moby-imploded.zip",
+                             "legacy/SHRUNK.ZIP", "legacy/imploding-4Kdict-2trees.zip",
+                             "legacy/imploding-8Kdict-3trees.zip"}) {
+        SCOPED_TRACE(file);
+        const ProcessResult r = Kxzip({"test", Fixtures + "/" + file});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find_first_not_of("0"), 1u);
+    }
+}
+
+TEST_F(KxzipTest, TestReportsADamagedEntry) {
+    ZipBuilder zip;
+    zip.AddStored("a.txt", "alpha").Add(Damaged("b.txt")).AddStored("c.txt", "charlie");
+    zip.WriteTo(Host("d.zip"));
+    const ProcessResult r = Kxzip({"test", Host("d.zip")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "0 a.txt\n1 b.txt\n0 c.txt\n");
+}
+
+TEST_F(KxzipTest, ExtractWritesTheTreeAndReportsFailures) {
+    ZipBuilder zip;
+    zip.AddFolder("docs/").AddDeflated("docs/a.txt", "alpha").Add(Damaged("bad.txt")).AddStored("../escape.txt", "no");
+    zip.AddStored("sub/deep/c.txt", "charlie");
+    zip.WriteTo(Host("x.zip"));
+
+    const ProcessResult r = Kxzip({"extract", Host("x.zip"), "-d", Host("out/here")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "1 bad.txt\n4 ..\\escape.txt\n");
+    EXPECT_NE(r.err.find("2 of 5 entries failed"), std::string::npos) << r.err;
+    EXPECT_EQ(Tree("out"), (std::vector<std::string>{"here", "here/docs", "here/docs/a.txt", "here/sub",
+                                                     "here/sub/deep", "here/sub/deep/c.txt"}));
+    EXPECT_EQ(Content("out/here/docs/a.txt"), "alpha");
+    EXPECT_EQ(Content("out/here/sub/deep/c.txt"), "charlie");
+}
+
+TEST_F(KxzipTest, ExtractOfAGoodArchiveSucceedsQuietly) {
+    const ProcessResult r = Kxzip({"extract", Fixtures + "/zip/minotaur-longpath.zip", "-d", Host("m")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::is_empty(Host("m")));
+}
+
+struct ErrorCase {
+    const char* what;
+    std::vector<std::string> args;  // "@" stands for the test's folder
+    const char* message;
+};
+
+class KxzipErrorTest : public KxzipTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(KxzipErrorTest, GivesOneClearLineAndStatus2) {
+    testsupport::WriteFileBytes(Host("plain.txt"), ToBytes("not an archive at all"));
+    ZipBuilder().AddStored("a", "a").WriteTo(Host("a.zip"));
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& a : args)
+        if (a.rfind('@', 0) == 0) a = Host(a.substr(1));
+    const ProcessResult r = Kxzip(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KxzipErrorTest,
+    ::testing::Values(ErrorCase{"missing", {"list", "@missing.zip"}, "no such file"},
+                      ErrorCase{"not_archive", {"test", "@plain.txt"}, "not a ZIP archive"},
+                      ErrorCase{"folder", {"list", "@"}, "is a folder"},
+                      ErrorCase{"bad_option", {"list", "-x", "@a.zip"}, "unknown option '-x'"},
+                      ErrorCase{"no_command", {}, "no command"},
+                      ErrorCase{"bad_command", {"unpack", "@a.zip"}, "unknown command 'unpack'"},
+                      ErrorCase{"no_archive", {"list"}, "no archive given"},
+                      ErrorCase{"two_archives", {"list", "@a.zip", "@a.zip"}, "unexpected argument"},
+                      ErrorCase{"d_without_folder", {"extract", "@a.zip", "-d"}, "-d needs a folder"},
+                      ErrorCase{"d_on_list", {"list", "@a.zip", "-d", "@x"}, "unknown option '-d'"},
+                      ErrorCase{"target_is_file", {"extract", "@a.zip", "-d", "@plain.txt"}, "not a folder"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(KxzipTest, HelpDescribesTheCommands) {
+    const ProcessResult r = Kxzip({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"list", "test", "extract", "-d"}) EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(KxzipTest, EmptyArchiveListsNothing) {
+    ZipBuilder().WriteTo(Host("e.zip"));
+    EXPECT_EQ(Kxzip({"list", Host("e.zip")}).status, 0);
+    const ProcessResult r = Kxzip({"extract", Host("e.zip"), "-d", Host("e")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_directory(Host("e")));
+}
+
+}  // namespace
