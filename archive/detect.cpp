@@ -4,6 +4,7 @@
 
 #include "archive/ziplayout.h"
 #include "archive/zipread.h"
+#include "platform/fileinfo.h"
 #include "platform/winpath.h"
 
 namespace ziparchive {
@@ -33,13 +34,12 @@ bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file) {
 bool DetectArchive(std::string_view path) {
     if (path.empty() || path.size() > MaxPath || path.find('.') == std::string_view::npos) return false;
 
+    // A folder is no archive. It is recognised by its attributes rather than by entering
+    // it, which would move the process's current directory.
     std::string folder(path);
     if (folder.back() == '\\') folder.pop_back();
-    const std::string saved = plat::GetCurrentDir();
-    if (EnterFolder(folder) == plat::IoOk) {
-        plat::SetCurrentDir(saved);
-        return false;
-    }
+    const std::uint32_t attributes = plat::GetFileAttributes(folder);
+    if (attributes != plat::InvalidFileAttributes && (attributes & plat::AttrDirectory) != 0) return false;
 
     plat::File file;
     if (file.OpenRead(path) != plat::IoOk) return false;
