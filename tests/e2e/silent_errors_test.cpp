@@ -1,0 +1,143 @@
+// kodrix-setup --silent where the install sequence fails: the message, the exit status
+// and what the failure leaves behind. A prefix made from nothing serves: no Wine runs.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "installer_process.h"
+#include "platform/machine.h"
+#include "platform/prefix.h"
+#include "platform/winpath.h"
+#include "support/temp_dir.h"
+#include "support/zip_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+    auto b = testsupport::ReadFileBytes(p.string());
+    return std::string(b.begin(), b.end());
+}
+
+const std::string Head =
+    "Software\\Velmor\\Kodrix2.5\\\r\n"
+    "C:\\WINDOWS\\sendto\\kodrix.lnk\r\n"
+    "C:\\WINDOWS\\pulpit\\kodrix.lnk\r\n"
+    "C:\\WINDOWS\\ulubione\\kodrix.lnk\r\n"
+    "C:\\WINDOWS\\menu start\\kodrix.lnk\r\n"
+    "C:\\WINDOWS\\menu start\\programy\\kodrix.lnk\r\n"
+    "C:\\WINDOWS\\menu start\\programy\\autostart\\kodrix.lnk\r\n";
+
+class SilentErrors : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(e2e::InstallerPath())) << "build the kodrix-setup target first";
+        plat::SetPrefixPath(temp.Host("prefix"));
+        plat::OpenMachine();
+        plat::ClearDrives();
+        fs::remove(fs::path(temp.Host("prefix")) / "dosdevices" / "z:");  // the host's root
+        fs::create_directories(DriveC() / "praca");
+    }
+    fs::path DriveC() const { return fs::path(temp.Host("prefix")) / "drive_c"; }
+    std::vector<std::string> Env() const {
+        return {"WINEPREFIX=" + temp.Host("prefix"), "HOME=" + temp.Host(), "LANG=C.UTF-8"};
+    }
+    testsupport::ProcessResult Run(const std::vector<std::string>& args, const std::string& setup = "",
+                                   const std::string& program = e2e::InstallerPath()) {
+        return e2e::RunInstaller((DriveC() / "praca").string(), args, Env(), setup, program);
+    }
+    bool ConfigWritten() const { return Slurp(temp.Host("prefix/user.reg")).find("Velmor") != std::string::npos; }
+    // Runs setup in a private mount namespace where folder (a host path) is read-only.
+    static std::string ReadOnly(const fs::path& folder) {
+        return "mount --bind -o ro '" + folder.string() + "' '" + folder.string() + "'";
+    }
+    static bool CanMountPrivately() {
+        return testsupport::RunProcess("/usr/bin/unshare", {"-rm", "true"}).status == 0;
+    }
+    // The installer under unshare: the shell and so the installer see the read-only mount.
+    testsupport::ProcessResult RunReadOnly(const fs::path& folder, const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"-rm", "/bin/sh", "-c",
+                                         ReadOnly(folder) + " && cd \"$0\" && exec \"$@\"",
+                                         (DriveC() / "praca").string(), e2e::InstallerPath()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<std::string> env = Env();
+        return testsupport::RunProcess("/usr/bin/unshare", all, env, {"DISPLAY"});
+    }
+
+    testsupport::TempDir temp;
+};
+
+TEST_F(SilentErrors, HelpAndBadOptions) {
+    auto help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--silent"), std::string::npos);
+    EXPECT_NE(help.out.find("--dir=FOLDER"), std::string::npos);
+    auto bad = Run({"--bogus"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("unknown option: --bogus"), std::string::npos);
+}
+
+TEST_F(SilentErrors, ANewFolderTwoLevelsDownIsAnInvalidFilename) {
+    auto run = Run({"--silent", "--dir=C:\\Nowy\\Pod"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kodrix-setup: Invalid filename.\n");
+    EXPECT_FALSE(fs::exists(DriveC() / "Nowy"));
+    EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
+    EXPECT_FALSE(ConfigWritten());
+}
+
+TEST_F(SilentErrors, AReadOnlyTargetDeniesTheLog) {
+    if (!CanMountPrivately()) GTEST_SKIP() << "no private mount namespace";
+    fs::create_directories(DriveC() / "Tylko");
+    auto run = RunReadOnly(DriveC() / "Tylko", {"--silent", "--dir=C:\\Tylko"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.err, "kodrix-setup: File access denied.\n");
+    EXPECT_TRUE(fs::is_empty(DriveC() / "Tylko"));
+    EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
+    EXPECT_FALSE(ConfigWritten());
+}
+
+TEST_F(SilentErrors, AReadOnlyCurrentFolderNamesTheTemporaryArchive) {
+    if (!CanMountPrivately()) GTEST_SKIP() << "no private mount namespace";
+    auto run = RunReadOnly(DriveC() / "praca", {"--silent", "--dir=C:\\K"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.err, "kodrix-setup: Cannot create file \"C:\\praca\\kodrix.tmp\": File access denied.\n");
+    EXPECT_EQ(Slurp(DriveC() / "K" / "uninstall.dat"), Head);  // closed with what it had
+    EXPECT_FALSE(ConfigWritten());
+}
+
+TEST_F(SilentErrors, ADamagedEntryIsNamedAndTheRestStaysRecorded) {
+    testsupport::ZipItem damaged;
+    damaged.name = "Data/b.dat";
+    damaged.method = 8;
+    damaged.data = testsupport::ToBytes(std::string(5000, 'b'));
+    damaged.crc = 0xDEADBEEF;
+    const fs::path zip = temp.Path() / "payload.zip";
+    testsupport::ZipBuilder()
+        .AddStored("a.txt", "aaa")
+        .AddFolder("Data/")
+        .Add(damaged)
+        .AddDeflated("c.txt", std::string(700, 'c'))
+        .WriteTo(zip.string());
+    const fs::path installer = temp.Path() / "kodrix-setup";
+    auto pack = testsupport::RunProcess(std::string(KX_BIN_DIR) + "/kxpack",
+                                        {std::string(KX_BIN_DIR) + "/kodrix-setup-stub", zip.string(), "-o",
+                                         installer.string()});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+
+    auto run = Run({"--silent", "--dir=C:\\K"}, "", installer.string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kodrix-setup: Błąd! Nie udało się rozpakować pliku Data\\b.dat (błędnych plików: 1)!\n");
+    EXPECT_EQ(Slurp(DriveC() / "K" / "a.txt"), "aaa");
+    EXPECT_EQ(Slurp(DriveC() / "K" / "c.txt"), std::string(700, 'c'));
+    EXPECT_FALSE(fs::exists(DriveC() / "K" / "Data" / "b.dat"));
+    EXPECT_EQ(Slurp(DriveC() / "K" / "uninstall.dat"),
+              Head + "C:\\K\\c.txt\r\nC:\\K\\Data\\b.dat\r\nC:\\K\\Data\\\r\nC:\\K\\a.txt\r\n");
+    EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
+    EXPECT_FALSE(ConfigWritten());
+}
+
+}  // namespace
