@@ -24,6 +24,14 @@ locale_t Utf8Locale() {
 }  // namespace
 
 std::optional<std::wstring> FoldName(std::string_view utf8) {
+    bool ascii = true;
+    for (char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {  // the common case, without a conversion
+        std::wstring wide(utf8.size(), L'\0');
+        for (std::size_t i = 0; i < utf8.size(); ++i)
+            wide[i] = (utf8[i] >= 'a' && utf8[i] <= 'z') ? utf8[i] - 'a' + 'A' : utf8[i];
+        return wide;
+    }
     thread_local IconvConverter converter("WCHAR_T", "UTF-8");
     std::string bytes;
     std::size_t used = 0;
