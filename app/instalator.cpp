@@ -1,5 +1,7 @@
 #include "app/instalator.h"
 
+#include <unistd.h>
+
 #include <iostream>
 
 #include "app/error_box.h"
@@ -71,7 +73,8 @@ void PrintUsage(std::ostream& out) {
 void SetWindowRunner(WindowRunner runner) { Runner() = std::move(runner); }
 
 int Main(const std::vector<std::string>& args) {
-    const Options options = ParseOptions(args);
+    Options options = ParseOptions(args);
+    options.LiveProgress = isatty(STDOUT_FILENO) != 0;
     if (!options.Error.empty()) {
         std::cerr << "kodrix-setup: " << options.Error << "\n";
         PrintUsage(std::cerr);

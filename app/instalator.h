@@ -34,6 +34,7 @@ struct Options {
     bool Silent = false;
     std::optional<std::string> Folder;  // --dir, as given (UTF-8)
     std::string Error;                  // a bad command line
+    bool LiveProgress = false;          // stdout is a terminal: one self-rewriting progress line
 };
 Options ParseOptions(const std::vector<std::string>& args);
 void PrintUsage(std::ostream& out);

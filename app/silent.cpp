@@ -82,14 +82,26 @@ int RunSilent(const Options& options, std::ostream& out, std::ostream& err) {
         form.Edit1.Text = *folder;
     }
 
+    // On a terminal the progress line rewrites itself; elsewhere every one is kept.
     std::string shownStatus, shownProgress;
+    bool progressPending = false;
+    auto endProgress = [&] {
+        if (progressPending) out << "\r\033[K";
+        progressPending = false;
+    };
     form.OnRepaint = [&](Control& control) {
         if (&control == &form.Status && control.Text != shownStatus) {
             shownStatus = control.Text;
+            endProgress();
             out << Utf8(shownStatus) << std::endl;
         } else if (&control == &form.Label5 && control.Text != shownProgress) {
             shownProgress = control.Text;
-            out << "  " << Utf8(shownProgress) << "\n";
+            if (options.LiveProgress) {
+                out << "\r\033[K  " << Utf8(shownProgress) << std::flush;
+                progressPending = true;
+            } else {
+                out << "  " << Utf8(shownProgress) << "\n";
+            }
         }
     };
     // The timer ticks whenever the engine lets messages through.
@@ -106,10 +118,12 @@ int RunSilent(const Options& options, std::ostream& out, std::ostream& err) {
         form.BitBtn1Click();  // welcome page -> install page
         form.BitBtn1Click();  // the install sequence
     } catch (const std::exception& error) {
+        endProgress();
         out.flush();
         err << "kodrix-setup: " << Utf8(ErrorBoxText(error.what())) << "\n";
         return 1;
     }
+    endProgress();
     PrintSummary(form, out);
     return 0;
 }
