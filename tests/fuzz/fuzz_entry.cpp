@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/io_error.h"
 #include "platform/winpath.h"
@@ -27,16 +28,24 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 
 }  // namespace
 
-const std::string& ScratchHost() {
-    static const std::string dir = [] {
+// The scratch folder, removed when the process ends.
+struct Scratch {
+    std::string dir;
+    Scratch() {
         const char* base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string d = std::string(base) + "/kxfuzz-" + std::to_string(getpid());
-        std::filesystem::create_directories(d);
+        dir = std::string(base) + "/kxfuzz-" + std::to_string(getpid());
+        std::filesystem::create_directories(dir);
         plat::MapDrive('Z', "/");
-        std::atexit([] { std::filesystem::remove_all(ScratchHost()); });
-        return d;
-    }();
-    return dir;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+const std::string& ScratchHost() {
+    static const Scratch scratch;
+    return scratch.dir;
 }
 
 std::string ScratchWin(const std::string& name) {
