@@ -2,6 +2,7 @@
 // stored with the program.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace unzip {
@@ -22,5 +23,18 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 
 inline constexpr std::array<std::uint32_t, 256> CrcTable = MakeCrcTable();
 static_assert(CrcTable[1] == 0x77073096u && CrcTable[255] == 0x2D02EF8Du);
+
+// Tables for eight bytes at a time: slice k advances a byte through k further zero bytes.
+// The results are those of the byte-wise table.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeCrcSlices() {
+    std::array<std::array<std::uint32_t, 256>, 8> slices{};
+    slices[0] = MakeCrcTable();
+    for (std::size_t k = 1; k < 8; ++k)
+        for (std::size_t i = 0; i < 256; ++i)
+            slices[k][i] = (slices[k - 1][i] >> 8) ^ slices[0][slices[k - 1][i] & 0xFF];
+    return slices;
+}
+
+inline constexpr std::array<std::array<std::uint32_t, 256>, 8> CrcSlices = MakeCrcSlices();
 
 }  // namespace unzip

@@ -27,7 +27,7 @@ std::int16_t NotifyId = 0;
 std::int16_t LastPercent = 0;
 std::uint32_t LastPumpTick = 0;
 bool InUse = false;
-plat::File ArchiveFile;
+ArchiveReader ArchiveFile;
 plat::File OutputFile;
 
 const std::uint16_t LowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F,
@@ -90,7 +90,14 @@ void DropBits(unsigned n) {
 
 void UpdateCrc(const std::uint8_t* block, std::uint32_t n) {
     std::uint32_t crc = CrcRegister;
-    for (std::uint32_t k = 0; k < n; ++k) crc = CrcTable[(crc ^ block[k]) & 0xFF] ^ (crc >> 8);
+    const auto& t = CrcSlices;
+    for (; n >= 8; n -= 8, block += 8) {
+        const std::uint32_t lo = crc ^ (std::uint32_t(block[0]) | std::uint32_t(block[1]) << 8 |
+                                        std::uint32_t(block[2]) << 16 | std::uint32_t(block[3]) << 24);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][block[4]] ^ t[2][block[5]] ^ t[1][block[6]] ^ t[0][block[7]];
+    }
+    for (; n > 0; --n, ++block) crc = CrcTable[(crc ^ *block) & 0xFF] ^ (crc >> 8);
     CrcRegister = crc;
 }
 

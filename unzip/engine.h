@@ -6,6 +6,7 @@
 
 #include "platform/file.h"
 #include "platform/io_error.h"
+#include "unzip/archive_reader.h"
 #include "unzip/crc_table.h"
 #include "unzip/results.h"
 
@@ -36,7 +37,7 @@ extern std::int16_t NotifyId;
 extern std::int16_t LastPercent;
 extern std::uint32_t LastPumpTick;
 extern bool InUse;                      // the extraction guard
-extern plat::File ArchiveFile;          // the archive, positioned at the entry's data
+extern ArchiveReader ArchiveFile;       // the archive, positioned at the entry's data
 extern plat::File OutputFile;
 
 extern const std::uint16_t LowBitMask[17];

@@ -1,0 +1,49 @@
+#include "unzip/archive_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/io_error.h"
+
+namespace unzip {
+
+int ArchiveReader::OpenRead(std::string_view winPath) {
+    Forget();
+    if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(ReadAhead);
+    return file_.OpenRead(winPath);
+}
+
+int ArchiveReader::Read(void* buffer, std::size_t n, std::size_t& got) {
+    got = 0;
+    if (!file_.IsOpen()) return file_.Read(buffer, n, got);
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    while (got < n) {
+        if (pos_ == end_) {
+            if (error_ != plat::IoOk) return error_;
+            if (atEnd_) break;
+            std::size_t fresh = 0;
+            error_ = file_.Read(buffer_.get(), ReadAhead, fresh);
+            pos_ = 0;
+            end_ = fresh;
+            atEnd_ = fresh < ReadAhead;
+            continue;
+        }
+        const std::size_t k = std::min(n - got, end_ - pos_);
+        std::memcpy(out + got, buffer_.get() + pos_, k);
+        pos_ += k;
+        got += k;
+    }
+    return plat::IoOk;
+}
+
+int ArchiveReader::Seek(std::int64_t position) {
+    Forget();
+    return file_.Seek(position);
+}
+
+int ArchiveReader::Close() {
+    Forget();
+    return file_.Close();
+}
+
+}  // namespace unzip

@@ -1,0 +1,39 @@
+// The archive as the engine reads it: a read-only file behind a read-ahead buffer.
+// Callers still take it in the engine's own block sizes (2048-byte input refills,
+// 32 KB stored blocks); the buffer only spares the system most of those calls.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/file.h"
+
+namespace unzip {
+
+class ArchiveReader {
+public:
+    int OpenRead(std::string_view winPath);
+    // Reads up to n bytes; got receives the count (fewer only at the end of the file).
+    // A read error is answered once the bytes read before it are used up.
+    int Read(void* buffer, std::size_t n, std::size_t& got);
+    int Seek(std::int64_t position);
+    int Close();
+    bool IsOpen() const { return file_.IsOpen(); }
+
+private:
+    static constexpr std::size_t ReadAhead = 65536;
+    void Forget() {
+        pos_ = end_ = 0;
+        atEnd_ = false;
+        error_ = 0;
+    }
+
+    plat::File file_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t pos_ = 0, end_ = 0;
+    bool atEnd_ = false;
+    int error_ = 0;
+};
+
+}  // namespace unzip
