@@ -129,6 +129,11 @@ TEST_F(InstallTest, InstallsRecordsAndEndsOnTheFinishPage) {
     plat::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
     for (const char* folder : {"Desktop", "SendTo", "Start Menu"})
         EXPECT_TRUE(Exists(explorer.ReadString("Shell Folders", folder, "?") + "\\Kodrix.lnk")) << folder;
+    for (const char* folder : {"Programs", "Startup", "Favorites"}) {
+        const std::string dir = explorer.ReadString("Shell Folders", folder, "");
+        if (!dir.empty()) EXPECT_FALSE(Exists(dir + "\\Kodrix.lnk")) << folder;
+    }
+    EXPECT_EQ(form->Link.LinkName, "Kodrix.lnk");  // the suffix stays on the property
 
     form->BitBtn1Click();  // Zakończ
     EXPECT_TRUE(form->Closed());
