@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,11 @@ int Fail(const std::string& message) {
 }
 
 bool ReadWhole(const std::string& path, std::vector<char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    return static_cast<bool>(in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())));
 }
 
 // An archive ends with an end-of-central-directory record ("PK\5\6") within its last
@@ -63,19 +63,26 @@ int main(int argc, char** argv) {
     const std::string& stubPath = positional[0];
     const std::string& archivePath = positional[1];
 
-    std::vector<char> stub, archive;
-    if (!ReadWhole(stubPath, stub)) return Fail("cannot read the program " + stubPath);
+    std::vector<char> archive;
     if (!ReadWhole(archivePath, archive)) return Fail("cannot read the archive " + archivePath);
     if (!LooksLikeZip(archive)) return Fail(archivePath + " is not a ZIP archive");
     if (archive.size() > 0xFFFFFFFFu) return Fail(archivePath + " is larger than 4 GB");
+    std::ifstream stub(stubPath, std::ios::binary);
+    if (!stub) return Fail("cannot read the program " + stubPath);
 
-    auto trailer = plat::MakeResourceTrailer(PayloadType, PayloadId, stub.size(),
-                                             static_cast<std::uint32_t>(archive.size()));
     // Write beside the output and rename, so a failed run leaves no half-made installer.
     const std::string partial = output + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(stub.data(), static_cast<std::streamsize>(stub.size()));
+        out << stub.rdbuf();  // fails for an empty or unreadable program
+        if (!out) {
+            out.close();
+            std::remove(partial.c_str());
+            return Fail("cannot copy the program " + stubPath);
+        }
+        const auto stubSize = static_cast<std::uint64_t>(out.tellp());
+        auto trailer = plat::MakeResourceTrailer(PayloadType, PayloadId, stubSize,
+                                                 static_cast<std::uint32_t>(archive.size()));
         out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
         out.write(reinterpret_cast<const char*>(trailer->data()), static_cast<std::streamsize>(trailer->size()));
         out.close();

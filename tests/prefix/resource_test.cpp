@@ -201,10 +201,12 @@ TEST(Kxpack, UnpackedProgramGivesAClearError) {
 TEST(Kxpack, RefusesWhatItCannotPack) {
     testsupport::TempDir dir;
     WriteHost(dir.Host("notzip"), Text("just some text, no archive"));
+    WriteHost(dir.Host("empty"), {});
     const std::string out = dir.Host("setup");
     struct Case { const char* name; std::vector<std::string> args; } cases[] = {
         {"archive is not a ZIP", {SelfPath(), dir.Host("notzip"), "-o", out}},
         {"missing stub", {dir.Host("nostub"), Fixture, "-o", out}},
+        {"empty stub", {dir.Host("empty"), Fixture, "-o", out}},
         {"missing archive", {SelfPath(), dir.Host("nozip"), "-o", out}},
         {"no output named", {SelfPath(), Fixture}},
     };
