@@ -1,6 +1,7 @@
 #include "platform/resource.h"
 
 #include "platform/io_error.h"
+#include "platform/textcodec.h"
 #include "platform/winpath.h"
 
 #include <array>
@@ -84,8 +85,8 @@ std::string RunningProgramHostPath() {
     return ec ? std::string() : p.string();
 }
 
-std::string FileNamePart(std::string_view path, char separator) {
-    auto slash = path.rfind(separator);
+std::string HostFileName(std::string_view path) {
+    auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
@@ -95,7 +96,7 @@ struct ResourceAccess {
     static const std::string& HostFile(const Module& m) { return m.hostFile_; }
 };
 
-std::string Module::FileName() const { return FileNamePart(hostFile_, '/'); }
+std::string Module::FileName() const { return Utf8ToCp1250Lossy(HostFileName(hostFile_)); }
 
 std::optional<Module> GetModuleHandleA(std::string_view fileName) {
     std::string self = RunningProgramHostPath();
