@@ -204,6 +204,8 @@ void SetEntryAttributes(const char* path, std::uint16_t attributes) {
 int ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
                  std::int32_t headerOffset, std::uint16_t notifyWindow, std::int16_t notifyId) {
     AbortFlag = false;
+    if (!archivePath) archivePath = "";
+    if (!outputPath) outputPath = "";
     if (InUse) {
         if (!GuardTakenOver()) return ExtractBusy;
         InUse = false;

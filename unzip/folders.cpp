@@ -35,7 +35,8 @@ int MakeFolder(const char* path) { return plat::MakeDir(path); }
 
 void MakeFoldersFor(const std::string& winPath) {
     // A full path, so that the walk starts at a drive's root whatever the path's form.
-    const std::string full = plat::FullWindowsPath(winPath).value_or(winPath);
+    std::string full = plat::FullWindowsPath(winPath).value_or(winPath);
+    if (!winPath.empty() && winPath.back() == Backslash && (full.empty() || full.back() != Backslash)) full += Backslash;
     const std::size_t lastPart = full.rfind(Backslash);
     if (lastPart == std::string::npos) return;
     std::vector<char> folders(full.begin(), full.begin() + std::ptrdiff_t(lastPart + 1));

@@ -218,5 +218,32 @@ TEST(HuffmanBuild, RandomCompleteCodesDecodeEverySymbol) {
     }
 }
 
+TEST(HuffmanBuild, ArbitraryLengthsNeverMisbuild) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 2000; ++round) {
+        Lengths lengths(1 + rng() % 288);
+        const unsigned maxLength = 1 + rng() % 17;
+        for (auto& l : lengths) l = static_cast<std::uint16_t>(rng() % 3 ? rng() % (maxLength + 1) : 0);
+        Built b;
+        Build(b, lengths, 1 + std::int32_t(rng() % 16), rng() % 2 ? 0 : static_cast<unsigned>(lengths.size()));
+        ASSERT_GE(b.result, 0);
+        ASSERT_LE(b.result, 2);
+        if (b.result == 2) {
+            ASSERT_EQ(b.table, nullptr);
+            continue;
+        }
+        if (!b.table) continue;
+        // Every code of a used symbol decodes to an entry of its own length.
+        const auto codes = ReversedCodes(lengths);
+        for (std::size_t s = 0; s < lengths.size(); ++s) {
+            if (!lengths[s]) continue;
+            unsigned taken = 0;
+            const HuffEntry* e = Walk(b.table, unsigned(b.bits), codes[s], taken);
+            ASSERT_NE(e->Op, 99) << "round " << round << " symbol " << s;
+            ASSERT_EQ(taken, lengths[s]) << "round " << round << " symbol " << s;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace unzip_test

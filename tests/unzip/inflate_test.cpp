@@ -318,6 +318,19 @@ TEST_F(InflateTest, TruncatedAndCorruptedStreamsEndWithAnError) {
     }
 }
 
+TEST_F(InflateTest, RandomBytesEndWithAnError) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 200; ++round) {
+        Bytes noise(1 + rng() % 3000);
+        for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
+        // Mostly dynamic blocks: those get furthest before failing.
+        noise[0] = static_cast<std::uint8_t>((noise[0] & ~6) | (round % 4 ? 4 : 2));
+        const int result = ExtractDeflated(noise, testsupport::ToBytes("never"));
+        EXPECT_TRUE(result == ExtractCrcMismatch || result == ExtractReadFailed || result == ExtractBadData)
+            << "round " << round << " result " << result;
+    }
+}
+
 TEST_F(InflateTest, StreamRunningIntoEndOfFileIsReadFailure) {
     // No central directory behind the data: the reader runs dry.
     const Bytes packed = RawDeflate(MakeContent(Content::Text, 5000), 6);
