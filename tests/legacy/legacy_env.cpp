@@ -111,6 +111,13 @@ std::vector<NamedInput> MakeInputs() {
     const Bytes t = Text(rng, 30000);
     big.insert(big.end(), t.begin(), t.end());
     inputs.push_back({"Mixed130K", big});
+
+    // Packs to more than 200000 bytes with every method: explode then takes a wider
+    // distance root table.
+    Bytes wide = Random(rng, 230000);
+    const Bytes wideText = Text(rng, 60000);
+    wide.insert(wide.end(), wideText.begin(), wideText.end());
+    inputs.push_back({"Packs200KPlus", wide});
     return inputs;
 }
 

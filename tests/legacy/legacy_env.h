@@ -47,8 +47,8 @@ struct NamedInput {
     Bytes data;
 };
 
-// Empty, one byte, text, random binary, long runs, 144-rich bytes, far repeats, and a
-// mix of more than 64 KiB. Deterministic.
+// Empty, one byte, text, random binary, long runs, 144-rich bytes, far repeats, a mix of
+// more than 64 KiB, and one that packs to more than 200000 bytes. Deterministic.
 const std::vector<NamedInput>& RoundTripInputs();
 
 // An item of the method with packed bytes given.

@@ -1,6 +1,7 @@
 // Every legacy decoder against its test encoder, over the table of inputs, through the
 // real driver (local header, CRC check, output file).
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,26 +64,32 @@ INSTANTIATE_TEST_SUITE_P(
         return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
     });
 
+const Bytes& Input(const std::string& name) {
+    for (const NamedInput& i : RoundTripInputs())
+        if (i.name == name) return i.data;
+    throw std::out_of_range(name);
+}
+
 // The inputs reach the paths that matter: without these the round trips above would
 // prove less than they seem to.
 TEST(RoundTripCoverage, InputsReachTheFormatsCorners) {
-    const Bytes& random = RoundTripInputs()[3].data;
+    const Bytes& random = Input("RandomBinary");
     testsupport::ShrinkStats shrink;
     testsupport::ShrinkEncode(random, {}, &shrink);
     EXPECT_TRUE(shrink.tableFilled);  // code 8191 defined, then partial clears
     EXPECT_GT(shrink.partialClears, 0u);
     EXPECT_EQ(shrink.widenings, 4u);
     testsupport::ShrinkStats runs;
-    testsupport::ShrinkEncode(RoundTripInputs()[4].data, {}, &runs);
+    testsupport::ShrinkEncode(Input("LongRuns"), {}, &runs);
     EXPECT_GT(runs.selfReferences, 0u);  // codes read while still free
 
     for (int factor = 1; factor <= 4; ++factor) {
         testsupport::ReduceStats far, longRuns, intro;
-        testsupport::ReduceEncode(RoundTripInputs()[6].data, factor, &far);
+        testsupport::ReduceEncode(Input("FarRepeats"), factor, &far);
         EXPECT_EQ(far.maxDistance, 256u << factor) << factor;  // the factor's farthest distance
-        testsupport::ReduceEncode(RoundTripInputs()[4].data, factor, &longRuns);
+        testsupport::ReduceEncode(Input("LongRuns"), factor, &longRuns);
         EXPECT_EQ(longRuns.maxLength, (255u >> factor) + 255 + 3) << factor;
-        testsupport::ReduceEncode(RoundTripInputs()[5].data, factor, &intro);
+        testsupport::ReduceEncode(Input("ManyIntroBytes"), factor, &intro);
         EXPECT_GT(intro.escapedIntros, 0u);
     }
     for (int kind = 0; kind < 4; ++kind) {
@@ -90,11 +97,12 @@ TEST(RoundTripCoverage, InputsReachTheFormatsCorners) {
         o.literalTree = (kind & 1) != 0;
         o.bigDictionary = (kind & 2) != 0;
         testsupport::ImplodeStats far, runs2;
-        testsupport::ImplodeEncode(RoundTripInputs()[6].data, o, &far);
+        testsupport::ImplodeEncode(Input("FarRepeats"), o, &far);
         EXPECT_EQ(far.maxDistance, o.bigDictionary ? 8192u : 4096u) << kind;
-        testsupport::ImplodeEncode(RoundTripInputs()[4].data, o, &runs2);
+        testsupport::ImplodeEncode(Input("LongRuns"), o, &runs2);
         EXPECT_EQ(runs2.maxLength, o.literalTree ? 321u : 320u) << kind;
         EXPECT_GT(runs2.longMatches, 0u);
+        EXPECT_GT(testsupport::ImplodeEncode(Input("Packs200KPlus"), o).size(), 200000u);
     }
 }
 
