@@ -180,12 +180,15 @@ int FastSymbols(const HuffEntry* literals, const HuffEntry* distances, unsigned 
         count -= entry->Op;
 
         const unsigned source = (fill - distance) & WindowMask;
-        if (source < fill && fill + length <= WindowSize) {
-            // Behind the write position and no wrap: the common case.
+        if (fill + length <= WindowSize && source + length <= WindowSize) {
+            // Neither side wraps: the common case.
             std::uint8_t* to = window + fill;
             const std::uint8_t* from = window + source;
+            const bool ahead = source >= fill;
             fill += length;
-            if (distance >= 8) {
+            if (ahead) {
+                std::memmove(to, from, length);  // reaching into the previous pass, ahead of us
+            } else if (distance >= 8) {
                 while (length >= 8) {
                     std::memcpy(to, from, 8);  // reads only bytes already written
                     to += 8;
