@@ -21,8 +21,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                          const std::vector<std::string>& unsetEnv) {
     ProcessResult result;
     int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0) return result;
-    if (pipe(errPipe) != 0) {
+    if (pipe2(outPipe, O_CLOEXEC) != 0) return result;
+    if (pipe2(errPipe, O_CLOEXEC) != 0) {
         close(outPipe[0]);
         close(outPipe[1]);
         return result;
@@ -39,8 +39,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         if (devNull >= 0) dup2(devNull, 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(errPipe[0]);
+        // Daemons that the program starts must not hold the pipes open.
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
         for (const auto& name : unsetEnv) unsetenv(name.c_str());
         for (const auto& kv : setEnv) {
             auto eq = kv.find('=');
@@ -56,27 +56,33 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         close(errPipe[0]);
         return result;
     }
-    // Both pipes at once, so a chatty stderr cannot block the child.
+    // Both pipes at once, so a chatty stderr cannot block the child. The program is done when
+    // it exits: processes it leaves behind (Wine's services) may hold the pipes for longer.
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int openPipes = 2;
-    while (openPipes > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+    auto drain = [&](int i) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fds[i].fd, buffer, sizeof buffer)) > 0) sinks[i]->append(buffer, static_cast<size_t>(n));
+        return n;  // 0 at the end, -1 when nothing more is there now
+    };
+    for (int fd : {outPipe[0], errPipe[0]}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    int status = 0;
+    for (;;) {
+        poll(fds, 2, 50);
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buffer[4096];
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<size_t>(n));
-            } else {
+            if (fds[i].fd >= 0 && drain(i) == 0) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --openPipes;
             }
         }
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0) continue;
+        drain(i);
+        close(fds[i].fd);
+    }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
@@ -160,23 +166,30 @@ WinePrefix::WinePrefix() {
     CopyPrefix(BootedTemplate().Prefix(), Path());
 }
 
-WinePrefix::~WinePrefix() {
-    Kill();
-    Wait();
-}
+WinePrefix::~WinePrefix() { Stop(); }
 
 std::vector<std::string> WinePrefix::Environment() const { return WineEnv(Path(), dir_.Host("home")); }
 
 ProcessResult WinePrefix::Wine(const std::vector<std::string>& args) const {
+    if (!serverStarted_) {
+        // Through a shell, so that the daemon does not keep our output pipes open.
+        RunProcess("/bin/sh", {"-c", "exec \"$0\" -p >/dev/null 2>&1 </dev/null", kWineserver}, Environment(),
+                   kUnsetEnv);
+        serverStarted_ = true;
+    }
     return RunProcess(kWine, args, Environment(), kUnsetEnv);
 }
 
 ProcessResult WinePrefix::Reg(const std::vector<std::string>& args) const {
     std::vector<std::string> all{"reg"};
     all.insert(all.end(), args.begin(), args.end());
-    auto result = Wine(all);
-    Wait();
-    return result;
+    return Wine(all);
+}
+
+void WinePrefix::Stop() const {
+    Kill();
+    RunProcess(kWineserver, {"-w"}, Environment(), kUnsetEnv);
+    serverStarted_ = false;
 }
 
 std::string WinePrefix::Export(const std::string& key) const {
@@ -223,7 +236,12 @@ std::string WinePrefix::Export(const std::string& key) const {
     return text;
 }
 
-void WinePrefix::Wait() const { RunProcess(kWineserver, {"-w"}, Environment(), kUnsetEnv); }
+void WinePrefix::Wait() const {
+    if (serverStarted_)
+        Stop();  // a persistent server would never end by itself
+    else
+        RunProcess(kWineserver, {"-w"}, Environment(), kUnsetEnv);
+}
 
 void WinePrefix::Kill() const { RunProcess(kWineserver, {"-k"}, Environment(), kUnsetEnv); }
 

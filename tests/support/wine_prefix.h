@@ -40,21 +40,28 @@ public:
     // Host folder of the prefix (holds system.reg, user.reg, drive_c, ...).
     std::string Path() const { return dir_.Host("prefix"); }
 
-    // wine64 with args in this prefix. Leaves the wineserver running (see Wait).
+    // wine64 with args in this prefix. The first call starts a persistent wineserver that
+    // the later ones share (a second or so each instead of several); Stop ends it.
     ProcessResult Wine(const std::vector<std::string>& args) const;
-    // wine64 reg args..., then waits for the wineserver to exit, so the registry files
-    // hold what Wine did.
+    // wine64 reg args...
     ProcessResult Reg(const std::vector<std::string>& args) const;
     // Exports key with `wine64 reg export` and answers the .reg text as UTF-8.
     std::string Export(const std::string& key) const;
 
-    void Wait() const;  // wineserver -w: until the prefix's wineserver has exited
+    // Ends the prefix's wineserver and waits until it is gone: the registry files then hold
+    // what Wine did, and the files may be changed without Wine overwriting them. Call it
+    // between Wine's work and reading or writing the files.
+    void Stop() const;
+    // Until the prefix's wineserver has exited (wineserver -w); the persistent one that Wine
+    // started is ended as by Stop.
+    void Wait() const;
     void Kill() const;  // wineserver -k
 
     std::vector<std::string> Environment() const;
 
 private:
     TempDir dir_;
+    mutable bool serverStarted_ = false;
 };
 
 }  // namespace testsupport
