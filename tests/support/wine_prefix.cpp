@@ -172,8 +172,9 @@ std::vector<std::string> WinePrefix::Environment() const { return WineEnv(Path()
 
 ProcessResult WinePrefix::Wine(const std::vector<std::string>& args) const {
     if (!serverStarted_) {
-        // Through a shell, so that the daemon does not keep our output pipes open.
-        RunProcess("/bin/sh", {"-c", "exec \"$0\" -p >/dev/null 2>&1 </dev/null", kWineserver}, Environment(),
+        // Through a shell, so that the daemon does not keep our output pipes open. It ends by
+        // itself half a minute after the last Wine program, should Stop never come.
+        RunProcess("/bin/sh", {"-c", "exec \"$0\" -p30 >/dev/null 2>&1 </dev/null", kWineserver}, Environment(),
                    kUnsetEnv);
         serverStarted_ = true;
     }
