@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libdeflate-dev python3
   clang-14 libclang-rt-14-dev
   p7zip-full wine64 liblnk-utils
-  libfltk1.3-dev xvfb xdotool imagemagick x11-utils
+  libfltk1.3-dev libxcursor-dev libxinerama-dev fonts-liberation xvfb xdotool imagemagick x11-utils
 )
 
 missing=()

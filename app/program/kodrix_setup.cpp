@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/instalator.h"
+#include "app/view/run_windows.h"
 
 int main(int argc, char** argv) {
+    app::SetWindowRunner(app::RunWindows);
     return app::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

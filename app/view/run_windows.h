@@ -1,0 +1,12 @@
+// The installer's windows on the screen: the main window and the folder chooser drawn by
+// the window toolkit, its event loop serving them (and pumping during extraction).
+#pragma once
+#include "app/instalator.h"
+
+namespace app {
+
+// The window runner for SetWindowRunner: 2 with a message on stderr when there is no
+// display, otherwise 0 when the main window has closed.
+int RunWindows(Application& application);
+
+}  // namespace app

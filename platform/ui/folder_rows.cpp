@@ -1,0 +1,54 @@
+#include <algorithm>
+#include <cctype>
+
+#include "platform/fileinfo.h"
+#include "platform/ui/folders.h"
+
+namespace plat::ui {
+
+std::vector<FolderRow> FolderRows(const std::string& folder, const std::vector<std::string>& subfolders) {
+    std::vector<FolderRow> rows;
+    if (folder.size() < 2) return rows;
+    std::string root = folder.substr(0, 2) + "\\";
+    root[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])));
+    rows.push_back({root, 0, true});
+    std::size_t start = 3;
+    while (start < folder.size()) {
+        std::size_t end = folder.find('\\', start);
+        if (end == std::string::npos) end = folder.size();
+        if (end > start) rows.push_back({folder.substr(start, end - start), static_cast<int>(rows.size()), true});
+        start = end + 1;
+    }
+    const int depth = static_cast<int>(rows.size());
+    for (const std::string& name : subfolders) rows.push_back({name, depth, false});
+    return rows;
+}
+
+std::string FolderOfRow(const std::string& folder, const std::vector<FolderRow>& rows, std::size_t index) {
+    if (index >= rows.size()) return folder;
+    if (!rows[index].Open) return folder + (folder.back() == '\\' ? "" : "\\") + rows[index].Name;
+    // A path row: the folder cut after that row's component.
+    std::string path = folder.substr(0, 3);
+    for (std::size_t i = 1; i <= index; ++i) {
+        if (path.back() != '\\') path += '\\';
+        path += rows[i].Name;
+    }
+    return path;
+}
+
+std::vector<std::string> Subfolders(const std::string& folder) {
+    std::vector<std::string> names;
+    FindFile find;
+    FoundFile found;
+    const std::string pattern = folder + (folder.back() == '\\' ? "" : "\\") + "*.*";
+    for (int rc = find.First(pattern, AttrDirectory, found); rc == 0; rc = find.Next(found))
+        if ((found.Attr & AttrDirectory) && found.Name != "." && found.Name != "..") names.push_back(found.Name);
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    return names;
+}
+
+}  // namespace plat::ui
