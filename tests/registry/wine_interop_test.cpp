@@ -159,3 +159,31 @@ TEST_F(WineInteropBusy, WritesAreRefusedWhileWineRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+using WineInteropKxreg = WineInterop;
+
+TEST_F(WineInteropKxreg, WineImportsWhatKxregExported) {
+    const std::string kxreg = std::string(KX_BIN_DIR) + "/kxreg";
+    const std::vector<std::string> env{"WINEPREFIX=" + prefix_->Path()};
+    const std::string key = "HKCU\\Software\\Kx Eksport";
+    ASSERT_EQ(testsupport::RunProcess(kxreg, {"add", key, "/v", "Tekst", "/d", "C:\\\"" + kPolishUtf8 + "\""}, env).status, 0);
+    ASSERT_EQ(testsupport::RunProcess(kxreg, {"add", key, "/v", "N", "/t", "REG_DWORD", "/d", "7"}, env).status, 0);
+    ASSERT_EQ(testsupport::RunProcess(kxreg, {"add", key + "\\Sub", "/v", "Blob", "/t", "REG_BINARY", "/d",
+                                              std::string(120, 'c')}, env).status, 0);
+    const std::string file = prefix_->Path() + "/drive_c/kx.reg";
+    ASSERT_EQ(testsupport::RunProcess(kxreg, {"export", key, file}, env).status, 0);
+    ASSERT_EQ(testsupport::RunProcess(kxreg, {"delete", key, "/f"}, env).status, 0);
+
+    auto imported = prefix_->Reg({"import", "C:\\kx.reg"});
+    EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
+    prefix_->Stop();
+    auto q = testsupport::RunProcess(kxreg, {"query", key, "/s"}, env);
+    EXPECT_EQ(q.status, 0) << q.err;
+    EXPECT_NE(q.out.find("    Tekst    REG_SZ    C:\\\"" + kPolishUtf8 + "\"\n"), std::string::npos) << q.out;
+    EXPECT_NE(q.out.find("    N    REG_DWORD    0x7\n"), std::string::npos) << q.out;
+    EXPECT_NE(q.out.find("    Blob    REG_BINARY    " + std::string(120, 'C') + "\n"), std::string::npos) << q.out;
+}
+
+}  // namespace
