@@ -111,3 +111,16 @@ TEST_F(DriveT, LinksAreReparsePointsNeverFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriveT, NoExtendedAttributesNoComplaint) {
+    // User extended attributes are refused on a pipe: the bits are lost quietly.
+    ASSERT_EQ(mkfifo(Host("pipe").c_str(), 0644), 0);
+    EXPECT_TRUE(plat::SetFileAttributes("T:\\pipe", plat::AttrHidden | plat::AttrSystem));
+    EXPECT_EQ(plat::GetFileAttributes("T:\\pipe"), plat::AttrArchive);
+    EXPECT_TRUE(plat::SetFileAttributes("T:\\pipe", plat::AttrReadOnly));
+    EXPECT_EQ(plat::GetFileAttributes("T:\\pipe"), plat::AttrReadOnly | plat::AttrArchive);
+}
+
+}  // namespace
