@@ -110,6 +110,8 @@ struct Workspace {
         Add("implode", 6, 6, data, testsupport::ImplodeEncode(data));
         Add("shrink", 1, 0, data, testsupport::ShrinkEncode(data));
         Add("reduce", 5, 0, data, testsupport::ReduceEncode(data, 4));
+        const Bytes tiny = {'k', 'x'};
+        Add("tiny", 0, 0, tiny, tiny);  // 7z's own start-up cost
     }
     ~Workspace() { fs::remove_all(dir); }
     void Add(const std::string& name, std::uint16_t method, std::uint16_t flags, const Bytes& data,
@@ -170,16 +172,18 @@ void BM_7z(benchmark::State& state, const std::string& method) {
         state.SetIterationTime(ChildCpuSeconds() - start);
         if (r != 0) state.SkipWithError("7z failed");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * InputSize);
+    if (method != "tiny") state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * InputSize);
 }
 
 BENCHMARK_CAPTURE(BM_Kx, explode, std::string("implode"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(BM_7z, explode, std::string("implode"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(BM_Kx, unshrink, std::string("shrink"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(BM_7z, unshrink, std::string("shrink"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(BM_7z, startup, std::string("tiny"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK_CAPTURE(BM_Kx, unreduce, std::string("reduce"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-// Prints the console report, then each decoder's time as a ratio of 7z's in this run.
+// Prints the console report, then each decoder's time as a ratio of 7z's in this run:
+// as measured, and with 7z's start-up (a two-byte archive) taken off its time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -194,8 +198,10 @@ public:
         for (const char* m : {"explode", "unshrink"}) {
             const auto kx = times_.find(std::string("BM_Kx/") + m);
             const auto peer = times_.find(std::string("BM_7z/") + m);
-            if (kx != times_.end() && peer != times_.end())
-                std::printf("%s: time ratio engine / 7z x = %.3f\n", m, kx->second / peer->second);
+            const auto startup = times_.find("BM_7z/startup");
+            if (kx == times_.end() || peer == times_.end() || startup == times_.end()) continue;
+            std::printf("%s: time ratio engine / 7z x = %.3f (%.3f without 7z's start-up)\n", m,
+                        kx->second / peer->second, kx->second / (peer->second - startup->second));
         }
     }
 

@@ -22,7 +22,7 @@ constexpr int CodeLimit = 8192;  // codes end at 8191; FreeHead == CodeLimit: no
 // Layout of OutputWindow; the four areas fill it exactly. The output buffer comes first
 // because WriteWindow writes from the window's first byte.
 constexpr unsigned OutputBytes = 767;
-constexpr unsigned TableCells = 7936;  // codes 257 to 8192; the last cell stays unused
+constexpr unsigned TableCells = 7936;  // codes 257 to 8192; code 8192 is never defined
 constexpr unsigned PrefixOffset = OutputBytes;
 constexpr unsigned SuffixOffset = PrefixOffset + 2 * TableCells;
 constexpr unsigned StackOffset = SuffixOffset + TableCells;
@@ -80,24 +80,28 @@ private:
 
 // Frees every code in use that is no other code's prefix (a leaf) and links all free
 // codes into one list in increasing order. The decode stack, empty between codes, holds
-// one flag per code meanwhile.
-void PartialClear(const CodeTable& t, std::uint8_t* flags, int& freeHead) {
-    enum : std::uint8_t { Free = 0, Leaf = 1, Prefix = 2 };
-    for (int c = FirstFreeCode; c < CodeLimit; ++c) flags[c] = t.Prefix(c) >= 0 ? Leaf : Free;
+// a flag per code meanwhile: set for a code that some code in use names as its prefix.
+// Both loops are branch-free: writes that must not land go to a sink (flag slot 0, and
+// the PrefixOf cell of code 8192, which no code can name).
+void PartialClear(const CodeTable& t, std::uint8_t* isPrefix, int& freeHead) {
+    std::memset(isPrefix, 0, CodeLimit);
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
-        if (flags[c] == Free) continue;
-        const int p = t.Prefix(c);
-        if (p >= FirstFreeCode && flags[p] != Free) flags[p] = Prefix;
+        const int p = t.Prefix(c);  // negative for a free code
+        isPrefix[p >= FirstFreeCode ? p : 0] = 1;
     }
-    int last = 0;
-    freeHead = CodeLimit;
+    // A free code named by damaged data stays free: its own cell is negative.
+    constexpr int Sink = CodeLimit;
+    int last = Sink;
+    int head = Sink;
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
-        if (flags[c] == Prefix) continue;
-        if (last) t.SetPrefix(last, -c);
-        else freeHead = c;
-        last = c;
+        const bool keep = isPrefix[c] && t.Prefix(c) >= 0;
+        t.SetPrefix(keep ? Sink : last, -c);
+        head = (!keep && head == Sink) ? c : head;
+        last = keep ? last : c;
     }
-    if (last) t.SetPrefix(last, -CodeLimit);
+    if (last != Sink) t.SetPrefix(last, -CodeLimit);
+    t.SetPrefix(Sink, 0);
+    freeHead = head;
 }
 
 }  // namespace
