@@ -23,11 +23,9 @@ std::string PlainKilobytes(std::uint64_t bytes) {
 }
 
 std::string FolderText(const std::string& folder) {
+    if (folder.empty()) return "\\";
     std::string text = folder.substr(0, ShortTextMax);
-    if (text.empty())
-        text = "\\";
-    else if (text.size() < ShortTextMax && text.back() != '\\')
-        text += '\\';
+    if (text.size() < ShortTextMax && text.back() != '\\') text += '\\';
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;

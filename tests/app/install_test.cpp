@@ -127,8 +127,9 @@ TEST_F(InstallTest, InstallsRecordsAndEndsOnTheFinishPage) {
     }
     EXPECT_EQ(form->Link.FileName, "C:\\Kodrixv2.5\\Kodrix.exe");
     plat::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
-    for (const char* folder : {"Desktop", "SendTo", "Start Menu"})
+    for (const char* folder : {"Desktop", "SendTo", "Start Menu"}) {
         EXPECT_TRUE(Exists(explorer.ReadString("Shell Folders", folder, "?") + "\\Kodrix.lnk")) << folder;
+    }
     for (const char* folder : {"Programs", "Startup", "Favorites"}) {
         const std::string dir = explorer.ReadString("Shell Folders", folder, "");
         if (!dir.empty()) EXPECT_FALSE(Exists(dir + "\\Kodrix.lnk")) << folder;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -48,8 +50,13 @@ TEST(LinkInWine, WineStartsTheProgramInItsFolderWithItsArguments) {
     }
     const auto desktopLink = plat::ToHostPath(explorer.ReadString("Shell Folders", "Desktop", "") + "\\Kodrix.lnk");
     wine.Wine({"start", "/wait", "/unix", *desktopLink});
-    wine.Wait();  // the program started from the link has ended too
-    EXPECT_EQ(ReadText(wine.Path() + "/drive_c/where.txt"), "C:\\windows\\system32\r\n");
+    // Wine's start may return before the program it started has written its answer.
+    const std::string answer = wine.Path() + "/drive_c/where.txt";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadText(answer).size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    wine.Wait();
+    EXPECT_EQ(ReadText(answer), "C:\\windows\\system32\r\n");
 }
 
 }  // namespace
