@@ -48,7 +48,10 @@ public:
         callback([](Fl_Widget* w, void*) {
             auto* self = static_cast<FolderList*>(w);
             // A single click only highlights; a double click opens the row.
-            if (Fl::event() == FL_PUSH && Fl::event_clicks() > 0 && self->value() > 0) self->OpenRow(self->value() - 1);
+            if (Fl::event_clicks() > 0 && self->value() > 0) {
+                Fl::event_clicks(0);  // one double click opens one row
+                self->OpenRow(static_cast<std::size_t>(self->value() - 1));
+            }
         });
         SetText(GetCurrentDir());
     }

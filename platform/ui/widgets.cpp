@@ -66,7 +66,8 @@ public:
         const Fl_Color colour = ApplyFont(spec_.Font);
         if (!spec_.AutoSize) fl_push_clip(x(), y(), w(), h());
         // An auto-sized label is as wide as its caption: draw the caption unclipped.
-        DrawCaption(utf8_, x(), y(), spec_.AutoSize ? 10000 : w(), fl_height(), colour, active_r(),
+        // A label greys out for its own state only, not for a disabled group around it.
+        DrawCaption(utf8_, x(), y(), spec_.AutoSize ? 10000 : w(), fl_height(), colour, active(),
                     FL_ALIGN_LEFT | FL_ALIGN_TOP, spec_.Font.Underline);
         if (!spec_.AutoSize) fl_pop_clip();
     }
@@ -318,7 +319,8 @@ public:
                     fl_draw_shortcut = 0;
                     fl_color(ToFl(ButtonFace));
                     fl_rectf(x() + 8, y(), tw, fl_height());
-                    DrawCaption(utf8_, x() + 8, y(), tw + 2, fl_height(), colour, active_r(),
+                    // The caption is drawn alike whether the group is enabled or not.
+                    DrawCaption(utf8_, x() + 8, y(), tw + 2, fl_height(), colour, true,
                                 FL_ALIGN_LEFT | FL_ALIGN_TOP, false);
                 }
             }

@@ -146,10 +146,11 @@ TEST_F(SilentInstall, InstallsThePayloadConfigurationAssociationsAndShortcuts) {
             if (!typed.second.empty()) {
                 EXPECT_EQ(typed.second.rfind("c:\\", 0), 0u) << typed.second;
                 const std::string tool = expected.substr(1);
-                if (std::string(want.name).rfind("Konf_Path_", 0) != 0)
+                if (std::string(want.name).rfind("Konf_Path_", 0) != 0) {
                     EXPECT_TRUE(typed.second.size() > tool.size() &&
                                 typed.second.compare(typed.second.size() - tool.size(), tool.size(), tool) == 0)
                         << typed.second;
+                }
             }
         } else {
             EXPECT_EQ(typed.second, expected);

@@ -1,0 +1,316 @@
+// kodrix-setup with its windows, on a private X server, driven with xdotool and looked
+// at through screenshots. The screenshots stay in the build folder's screenshots/.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/config_expected.h"
+#include "support/wine_prefix.h"
+#include "x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string MainWindow = "^Instalacja: Kodrix v2\\.5$";
+const std::string Chooser = "^Katalog\\.\\.\\.$";
+const std::string ErrorBox = "^Instalator$";
+
+// Client positions of the main window's controls (pixels at 96 dpi).
+struct Point {
+    int x, y;
+};
+constexpr Point NextButton{440, 164}, CancelButton{349, 164}, BrowseButton{432, 78}, FolderBox{268, 78},
+    HomePageLink{126, 158};
+// The folder chooser's.
+constexpr Point ChooserOk{173, 287}, ChooserCancel{69, 287};
+constexpr int RowHeight = 16, ListTop = 2;
+
+constexpr gui::Rgb Face{212, 208, 200}, PictureFrame{16, 42, 96}, Navy{0, 0, 128}, LightBlue{130, 130, 238},
+    Highlight{10, 36, 106}, White{255, 255, 255};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int CountColour(const gui::Image& image, gui::Rgb colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += image.At(x, y) == colour;
+    return n;
+}
+
+// The finish page's bold line lies where the install page has nothing: between the
+// folder box and the status line; left of it, where the welcome page's memo has text, it
+// has nothing.
+bool ShowsFinishPage(const gui::Image& shot) {
+    return shot.CountDark(168, 90, 420, 96) > 20 && shot.CountDark(100, 100, 160, 140) < 5;
+}
+
+// The toolkit blends a disabled control's colours: allow a step or two per channel.
+bool Near(gui::Rgb a, gui::Rgb b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
+
+// The folder box's text, left of where the blinking cursor may stand, and its empty right part.
+bool SameFolderText(const gui::Image& a, const gui::Image& b) {
+    return a.SameRegion(b, 168, 68, 230, 89) && a.SameRegion(b, 246, 68, 417, 89);
+}
+
+class InstallerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import", "/usr/bin/convert"})
+            if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (!testsupport::WinePrefix::Available()) GTEST_SKIP() << "wine64 is not installed";
+        ASSERT_TRUE(fs::exists(Installer())) << "build the kodrix-setup target first";
+        x = std::make_unique<gui::XServer>();
+        ASSERT_TRUE(x->Running()) << "Xvfb did not start";
+        screen = std::make_unique<gui::Screen>(x->Display());
+        wine = std::make_unique<testsupport::WinePrefix>();
+        // Z: is the host's root: the tool search would walk the whole machine.
+        fs::remove(fs::path(wine->Path()) / "dosdevices" / "z:");
+        fs::create_directories(DriveC() / "work" / "alpha");
+        fs::create_directories(DriveC() / "work" / "beta");
+        // The desktop's opener, replaced by one that notes what it was asked to open.
+        fs::create_directories(Bin());
+        std::ofstream opener(Bin() / "xdg-open");
+        opener << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (Bin() / "opened").string() << "'\n";
+        opener.close();
+        fs::permissions(Bin() / "xdg-open", fs::perms::owner_all);
+        fs::create_directories(Shots());
+    }
+
+    static std::string Installer() { return std::string(KX_BIN_DIR) + "/kodrix-setup"; }
+    static fs::path Shots() { return fs::path(KX_BIN_DIR).parent_path() / "screenshots"; }
+    fs::path DriveC() const { return fs::path(wine->Path()) / "drive_c"; }
+    fs::path Bin() const { return fs::path(wine->Path()) / "fakebin"; }
+
+    // Starts the installer with no options in C:\work; answers its main window.
+    std::string Start() {
+        std::vector<std::string> env = wine->Environment();
+        env.push_back("DISPLAY=" + x->Display());
+        env.push_back("PATH=" + Bin().string() + ":" + std::getenv("PATH"));
+        installer = std::make_unique<gui::Process>(Installer(), std::vector<std::string>{}, (DriveC() / "work").string(),
+                                                   env, std::vector<std::string>{"WAYLAND_DISPLAY"},
+                                                   (fs::path(wine->Path()) / "installer.log").string());
+        return screen->WaitForWindow(MainWindow, 30);
+    }
+    std::string Log() const { return Slurp(fs::path(wine->Path()) / "installer.log"); }
+
+    gui::Image Shot(const std::string& window, const std::string& name) {
+        return screen->Shot(window, (Shots() / (name + ".png")).string());
+    }
+
+    // Polls screenshots until the finish page shows.
+    bool WaitForFinishPage(const std::string& window) {
+        for (int i = 0; i < 600 && installer->Running(); ++i) {
+            if (ShowsFinishPage(screen->Shot(window, (Shots() / "poll.png").string()))) return true;
+            gui::Pause(0.2);
+        }
+        return false;
+    }
+
+    std::unique_ptr<gui::XServer> x;
+    std::unique_ptr<gui::Screen> screen;
+    std::unique_ptr<testsupport::WinePrefix> wine;
+    std::unique_ptr<gui::Process> installer;  // declared last: ends first
+};
+
+TEST_F(InstallerWindow, KeyboardAndMouseInstallWithTheLayoutInPlace) {
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty()) << Log();
+
+    // Client area 487 x 186, centred on the screen.
+    const gui::Geometry g = screen->WindowGeometry(window);
+    EXPECT_EQ(g.Width, 487);
+    EXPECT_EQ(g.Height, 186);
+    EXPECT_EQ(g.X, (gui::XServer::ScreenWidth - 487) / 2);
+    EXPECT_EQ(g.Y, (gui::XServer::ScreenHeight - 186) / 2);
+
+    const gui::Image welcome = Shot(window, "welcome");
+    ASSERT_EQ(welcome.Width, 487);
+    // The side picture's 77 x 159 frame at 8, 8, on the button face.
+    EXPECT_EQ(welcome.At(8, 8), PictureFrame);
+    EXPECT_EQ(welcome.At(8 + 76, 8 + 158), PictureFrame);
+    EXPECT_EQ(welcome.At(7, 8), Face);
+    EXPECT_EQ(welcome.At(8 + 77, 8 + 158), Face);
+    // The navy title over its light-blue copy, which shows only as an edge.
+    const int navy = CountColour(welcome, Navy, 256, 0, 487, 40);
+    const int light = CountColour(welcome, LightBlue, 256, 0, 487, 40);
+    EXPECT_GT(navy, 200);
+    EXPECT_GT(light, 20);
+    EXPECT_LT(light, navy);
+    // The default button's black frame at 400, 152, 81 x 25.
+    EXPECT_EQ(welcome.At(400, 152), (gui::Rgb{0, 0, 0}));
+    EXPECT_EQ(welcome.At(480, 176), (gui::Rgb{0, 0, 0}));
+    EXPECT_EQ(welcome.At(399, 152), Face);
+    EXPECT_FALSE(ShowsFinishPage(welcome));
+
+    screen->Click(window, NextButton.x, NextButton.y);
+    gui::Image page = Shot(window, "install_page_default");
+    // The folder box: 249 x 21 at 168, 68 with a sunken frame around a white inside.
+    EXPECT_EQ(page.At(168, 68), (gui::Rgb{128, 128, 128}));
+    EXPECT_EQ(page.At(170, 70), White);
+    EXPECT_EQ(page.At(167, 68), Face);
+    EXPECT_FALSE(ShowsFinishPage(page));
+
+    // The focus is in the folder box: select all, type, Enter.
+    screen->Keys({"ctrl+a"});
+    screen->Type("C:\\work\\Kodrix");
+    Shot(window, "install_page");
+    screen->Keys({"Return"});
+    ASSERT_TRUE(WaitForFinishPage(window)) << Log();
+    const gui::Image finish = Shot(window, "finish_page");
+    EXPECT_EQ(finish.At(170, 70), Face);  // the folder box has gone with its page
+
+    screen->Click(window, NextButton.x, NextButton.y);  // Zakończ
+    EXPECT_EQ(installer->Wait(30), 0) << Log();
+
+    // What the unattended install makes: the payload, the log, configuration,
+    // associations and shortcuts.
+    const fs::path installed = DriveC() / "work" / "Kodrix";
+    const fs::path source = fs::path(KX_SOURCE_DIR) / "resources" / "payload";
+    int entries = 0;
+    for (const auto& e : fs::recursive_directory_iterator(source)) {
+        ++entries;
+        const fs::path there = installed / fs::relative(e.path(), source);
+        if (e.is_directory())
+            EXPECT_TRUE(fs::is_directory(there)) << there;
+        else
+            EXPECT_TRUE(fs::exists(there) && Slurp(there) == Slurp(e.path())) << there;
+    }
+    EXPECT_EQ(entries, 142);
+    const std::string log = Slurp(installed / "uninstall.dat");
+    EXPECT_EQ(log.rfind("Software\\Velmor\\Kodrix2.5\\\r\n", 0), 0u);
+    EXPECT_NE(log.find("C:\\work\\Kodrix\\Kodrix.exe\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(DriveC() / "work" / "kodrix.tmp"));
+
+    auto config = wine->Reg({"query", "HKCU\\Software\\Velmor\\Kodrix2.5"});
+    ASSERT_EQ(config.status, 0) << config.err;
+    int values = 0;
+    std::istringstream lines(config.out);
+    for (std::string line; std::getline(lines, line);) values += line.rfind("    ", 0) == 0 && line.find("    REG_") != std::string::npos;
+    EXPECT_EQ(values, static_cast<int>(std::size(apptest::ConfigValuesInOrder)));
+    auto php = wine->Reg({"query", "HKCR\\.php", "/ve"});
+    EXPECT_NE(php.out.find("KodrixFile"), std::string::npos) << php.out;
+    auto command = wine->Reg({"query", "HKCR\\KodrixFile\\shell\\open\\command", "/ve"});
+    EXPECT_NE(command.out.find("\"C:\\work\\Kodrix\\Kodrix.exe\" \"%1\""), std::string::npos) << command.out;
+    std::vector<std::string> folders;
+    for (const auto& e : fs::recursive_directory_iterator(DriveC() / "users"))
+        if (e.path().filename() == "Kodrix.lnk") folders.push_back(e.path().parent_path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"Desktop", "SendTo", "Start Menu"}));
+}
+
+TEST_F(InstallerWindow, FolderChooserKeepsItsFolderAndWritesTheBoxOnlyOnOk) {
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty()) << Log();
+    screen->Keys({"Return"});  // Dalej from the welcome page
+    const gui::Image before = Shot(window, "chooser_before");
+    ASSERT_EQ(before.At(170, 70), White) << "not on the install page";
+
+    screen->Click(window, BrowseButton.x, BrowseButton.y);
+    std::string chooser = screen->WaitForWindow(Chooser, 10);
+    ASSERT_FALSE(chooser.empty());
+    const gui::Geometry g = screen->WindowGeometry(chooser);
+    EXPECT_EQ(g.Width, 250);
+    EXPECT_EQ(g.Height, 308);
+    // Rows: c:\, work (the current folder, highlighted), alpha, beta.
+    const gui::Image first = Shot(chooser, "folder_chooser");
+    EXPECT_EQ(first.At(150, ListTop + RowHeight + 8), Highlight);
+    EXPECT_EQ(first.At(150, ListTop + 2 * RowHeight + 8), White);
+
+    // A double click opens alpha; Anuluj leaves the folder box as it was.
+    screen->Click(chooser, 60, ListTop + 2 * RowHeight + 8, 2);
+    EXPECT_EQ(Shot(chooser, "folder_chooser_alpha").At(150, ListTop + 2 * RowHeight + 8), Highlight);
+    screen->Click(chooser, ChooserCancel.x, ChooserCancel.y);
+    EXPECT_FALSE(screen->WindowExists(Chooser));
+    const gui::Image afterCancel = Shot(window, "chooser_after_cancel");
+    EXPECT_TRUE(SameFolderText(afterCancel, before));
+
+    // Shown again, it starts where it was left; OK writes C:\work\alpha\Kodrixv2.5.
+    screen->Click(window, BrowseButton.x, BrowseButton.y);
+    chooser = screen->WaitForWindow(Chooser, 10);
+    ASSERT_FALSE(chooser.empty());
+    EXPECT_EQ(Shot(chooser, "folder_chooser_again").At(150, ListTop + 2 * RowHeight + 8), Highlight);
+    screen->Click(chooser, ChooserOk.x, ChooserOk.y);
+    EXPECT_FALSE(screen->WindowExists(Chooser));
+    EXPECT_FALSE(SameFolderText(Shot(window, "chooser_after_ok"), before));
+
+    screen->Click(window, NextButton.x, NextButton.y);
+    ASSERT_TRUE(WaitForFinishPage(window)) << Log();
+    EXPECT_TRUE(fs::exists(DriveC() / "work" / "alpha" / "Kodrixv2.5" / "uninstall.dat"));
+    EXPECT_FALSE(fs::exists(DriveC() / "Kodrixv2.5"));
+    screen->Keys({"Return"});  // Zakończ is the default button
+    EXPECT_EQ(installer->Wait(30), 0) << Log();
+}
+
+TEST_F(InstallerWindow, EscapeOnTheInstallPageEndsWithoutInstalling) {
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty()) << Log();
+
+    // The home page link goes to the desktop's opener.
+    screen->Click(window, HomePageLink.x, HomePageLink.y);
+    for (int i = 0; i < 50 && !fs::exists(Bin() / "opened"); ++i) gui::Pause(0.1);
+    EXPECT_EQ(Slurp(Bin() / "opened"), "http://www.kodrix.velmor.pl/\n");
+
+    screen->Click(window, NextButton.x, NextButton.y);
+    ASSERT_EQ(Shot(window, "escape_install_page").At(170, 70), White);
+    screen->Keys({"Escape"});
+    EXPECT_EQ(installer->Wait(30), 0) << Log();
+    EXPECT_FALSE(fs::exists(DriveC() / "Kodrixv2.5"));
+    auto config = wine->Reg({"query", "HKCU\\Software\\Velmor\\Kodrix2.5"});
+    EXPECT_NE(config.status, 0) << config.out;
+}
+
+TEST_F(InstallerWindow, AnInstallErrorShowsInItsMessageBox) {
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty()) << Log();
+    screen->Keys({"Return"});  // Dalej
+    screen->Click(window, FolderBox.x, FolderBox.y);
+    screen->Keys({"ctrl+a"});
+    screen->Type("C:\\brak\\Kodrix");  // no such parent folder: the log cannot be made
+    screen->Keys({"Return"});
+
+    const std::string box = screen->WaitForWindow(ErrorBox, 30);
+    ASSERT_FALSE(box.empty()) << Log();
+    const gui::Image shot = Shot(box, "error_box");
+    int red = 0;
+    for (int y = 0; y < shot.Height; ++y)
+        for (int x = 0; x < shot.Width; ++x) {
+            const gui::Rgb p = shot.At(x, y);
+            red += p.r > 150 && p.g < 60 && p.b < 60;
+        }
+    EXPECT_GT(red, 100) << "the stop icon";
+    screen->Keys({"Return"});
+    for (int i = 0; i < 50 && screen->WindowExists(ErrorBox); ++i) gui::Pause(0.1);
+    EXPECT_FALSE(screen->WindowExists(ErrorBox));
+
+    // The window stays on the install page, its controls disabled.
+    EXPECT_TRUE(installer->Running());
+    const gui::Image after = Shot(window, "after_error");
+    EXPECT_TRUE(Near(after.At(170, 70), Face)) << "the folder box is disabled";
+    EXPECT_FALSE(ShowsFinishPage(after));
+    EXPECT_FALSE(fs::exists(DriveC() / "brak"));
+}
+
+TEST_F(InstallerWindow, WithoutADisplayTheProgramSaysSo) {
+    std::vector<std::string> env = wine->Environment();
+    gui::Process run(Installer(), {}, (DriveC() / "work").string(), env, {"DISPLAY", "WAYLAND_DISPLAY"},
+                     (fs::path(wine->Path()) / "installer.log").string());
+    EXPECT_EQ(run.Wait(30), 2);
+    EXPECT_NE(Log().find("cannot show the installer window"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("--silent"), std::string::npos) << Log();
+}
+
+}  // namespace
