@@ -29,12 +29,14 @@ void WriteTempArchive(const std::vector<unsigned char>& payload) {
     if (int rc = file.Close()) throw FileError(rc, "write", text::TempArchive);
 }
 
+// Names the first failed entry; a damaged directory, which has no entry name, is named as such.
 std::string FailureMessage(const std::vector<ziparchive::FailedEntry>& failed) {
-    std::string message(text::ExtractFailed);
+    const std::string& first = failed.front().Name;
+    std::string message(first.empty() ? text::ArchiveDamaged : text::ExtractFailed);
     auto replace = [&](const char* what, const std::string& with) {
         message.replace(message.find(what), 2, with);
     };
-    replace("%s", failed.front().Name);
+    if (!first.empty()) replace("%s", first);
     replace("%d", std::to_string(failed.size()));
     return message;
 }

@@ -37,6 +37,9 @@ inline constexpr const char* RegistryWriteError =
 // Entries of the payload that could not be installed: first path, then the count.
 inline constexpr const char* ExtractFailed =
     "B\xB3\xB9" "d! Nie uda\xB3" "o si\xEA rozpakowa\xE6 pliku %s (b\xB3\xEA" "dnych plik\xF3w: %d)!";
+// The archive's directory is damaged: its entries past the damage were never reached.
+inline constexpr const char* ArchiveDamaged =
+    "B\xB3\xB9" "d! Archiwum instalacyjne jest uszkodzone (b\xB3\xEA" "dnych plik\xF3w: %d)!";
 
 // Registry and file names.
 inline constexpr const char* ConfigKey = "Software\\Velmor\\Kodrix2.5\\";

@@ -132,7 +132,9 @@ TEST_F(InstallTest, InstallsRecordsAndEndsOnTheFinishPage) {
     }
     for (const char* folder : {"Programs", "Startup", "Favorites"}) {
         const std::string dir = explorer.ReadString("Shell Folders", folder, "");
-        if (!dir.empty()) EXPECT_FALSE(Exists(dir + "\\Kodrix.lnk")) << folder;
+        if (!dir.empty()) {
+            EXPECT_FALSE(Exists(dir + "\\Kodrix.lnk")) << folder;
+        }
     }
     EXPECT_EQ(form->Link.LinkName, "Kodrix.lnk");  // the suffix stays on the property
 
@@ -193,6 +195,19 @@ TEST_F(InstallTest, ADamagedEntryStopsWithItsNameAndKeepsTheRecord) {
     EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"),
               Head() + "C:\\K\\c.txt\r\nC:\\K\\Help\\b.txt\r\nC:\\K\\Help\\\r\nC:\\K\\a.txt\r\n");
     EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
+    EXPECT_FALSE(ConfigWritten());
+    ExpectStoppedOnTheInstallPage();
+}
+
+TEST_F(InstallTest, ADamagedDirectorySaysSoAndKeepsWhatCameBeforeIt) {
+    testsupport::Bytes zip = ZipBuilder().AddStored("a.txt", "aaaa").AddStored("b.txt", "bbbb").Build();
+    zip[zip.size() - 22 - 46 - 5] = 'X';  // signature of the last directory header
+    UsePayload(zip);
+    EXPECT_EQ(Install("C:\\K"),
+              "B\xB3\xB9" "d! Archiwum instalacyjne jest uszkodzone (b\xB3\xEA" "dnych plik\xF3w: 1)!");
+    EXPECT_EQ(ReadHost("C:\\K\\a.txt"), "aaaa");
+    EXPECT_FALSE(Exists("C:\\K\\b.txt"));
+    EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"), Head() + "C:\\K\\a.txt\r\n");
     EXPECT_FALSE(ConfigWritten());
     ExpectStoppedOnTheInstallPage();
 }
