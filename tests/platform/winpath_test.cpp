@@ -75,6 +75,34 @@ TEST_F(DriveT, ExactMatchWinsOverOtherCase) {
     EXPECT_EQ(plat::ToHostPath("T:\\rEADME"), Host("README"));
 }
 
+// Folders resolved once are remembered; whatever happens to them on disk afterwards,
+// a path resolves as a fresh walk would.
+TEST_F(DriveT, ResolvedFoldersFollowChangesOnDisk) {
+    namespace fs = std::filesystem;
+    MakeHostDir("Data/Sub");
+    EXPECT_EQ(plat::ToHostPath("T:\\Data\\Sub\\a.txt"), Host("Data/Sub/a.txt"));
+    EXPECT_FALSE(plat::ToHostPath("T:\\Data\\Sub\\a*"));
+    EXPECT_EQ(plat::ToHostPath("T:\\Data\\x"), Host("Data/x"));
+    EXPECT_EQ(plat::ToHostPath("T:\\Data\\sub\\"), Host("Data/Sub") + "/");
+
+    fs::remove(Host("Data/Sub"));
+    MakeHostDir("Data/SUB");
+    EXPECT_EQ(plat::ToHostPath("T:\\Data\\Sub\\a.txt"), Host("Data/SUB/a.txt"));
+
+    fs::remove_all(Host("Data"));
+    EXPECT_EQ(plat::ToHostPath("T:\\Data\\Sub\\a.txt"), Host("Data/Sub/a.txt"));
+    MakeHostDir("data/sub");
+    EXPECT_EQ(plat::ToHostPath("T:\\Data\\Sub\\a.txt"), Host("data/sub/a.txt"));
+    // Matched ignoring case, so a later exact match takes over.
+    MakeHostDir("Data/Sub");
+    EXPECT_EQ(plat::ToHostPath("T:\\Data\\Sub\\a.txt"), Host("Data/Sub/a.txt"));
+
+    testsupport::TempDir other;
+    fs::create_directories(other.Host("Data/Sub"));
+    plat::MapDrive('T', other.Path().string());
+    EXPECT_EQ(plat::ToHostPath("T:\\Data\\Sub\\a.txt"), other.Host("Data/Sub/a.txt"));
+}
+
 TEST_F(DriveT, PolishLettersFoldAndConvert) {
     MakeHostDir("Zażółć");
     WriteHost("Zażółć/Gęślą Jaźń.txt");
