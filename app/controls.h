@@ -24,7 +24,7 @@ struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
 };
 
-struct FontSpec {
+struct FontDesign {
     std::string Face = "MS Sans Serif";
     int HeightPx = 11;  // 8 point at 96 pixels per inch
     bool Bold = false;
@@ -48,7 +48,7 @@ struct Control {
     bool Enabled = true;
     int TabOrder = -1;  // -1: takes no focus
 
-    FontSpec Font;
+    FontDesign Font;
     bool Transparent = false;
     bool ReadOnly = false;
     bool AutoSize = true;       // labels: fit the caption

@@ -20,8 +20,8 @@ Control Make(const char* name, ControlKind kind, Control* parent, int left, int 
     return c;
 }
 
-FontSpec TitleFont(Rgb colour) {
-    FontSpec f;
+FontDesign TitleFont(Rgb colour) {
+    FontDesign f;
     f.HeightPx = 32;
     f.Bold = true;
     f.Italic = true;

@@ -21,8 +21,8 @@ plat::ui::WidgetKind KindOf(ControlKind kind) {
     return plat::ui::WidgetKind::Label;
 }
 
-plat::ui::Spec SpecOf(const Control& c) {
-    plat::ui::Spec s;
+plat::ui::Design DesignOf(const Control& c) {
+    plat::ui::Design s;
     s.Kind = KindOf(c.Kind);
     s.Left = c.Left;
     s.Top = c.Top;
@@ -76,7 +76,7 @@ WindowView::WindowView(Window& window)
 
 void WindowView::Make(Control& control) {
     plat::ui::Widget* parent = control.Parent ? widgets_.at(control.Parent) : nullptr;
-    widgets_[&control] = &form_.Add(SpecOf(control), parent);
+    widgets_[&control] = &form_.Add(DesignOf(control), parent);
     for (Control* child : window_.Controls())
         if (child->Parent == &control) Make(*child);
 }

@@ -63,7 +63,7 @@ void DrawEtchedFrame(int x, int y, int w, int h) {
     fl_rect(x + 1, y + 1, w - 1, h - 1);
 }
 
-Fl_Color ApplyFont(const FontSpec& font) {
+Fl_Color ApplyFont(const FontDesign& font) {
     fl_font(DialogFont(font.Bold, font.Italic), font.HeightPx);
     return font.SystemColour ? ToFl(WindowText) : ToFl(font.Colour);
 }

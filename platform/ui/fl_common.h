@@ -36,8 +36,8 @@ void DrawEtchedFrame(int x, int y, int w, int h);
 std::string ToUtf8(const std::string& cp1250);
 std::string FromUtf8(const std::string& utf8);
 
-// Sets the font of spec for drawing; answers the text colour.
-Fl_Color ApplyFont(const FontSpec& font);
+// Sets the font of design for drawing; answers the text colour.
+Fl_Color ApplyFont(const FontDesign& font);
 // Draws a caption with "&" accelerators, left and top aligned, emboss when disabled.
 void DrawCaption(const std::string& utf8, int x, int y, int w, int h, Fl_Color colour, bool enabled,
                  Fl_Align align, bool underline);
@@ -45,7 +45,7 @@ void DrawCaption(const std::string& utf8, int x, int y, int w, int h, Fl_Color c
 // The toolkit widget behind an FLTK widget, kept in its user data.
 Widget* Owner(Fl_Widget* w);
 
-// Makes the FLTK widget for a spec, inside the current group.
-Widget* MakeWidget(const Spec& spec, int x, int y);
+// Makes the FLTK widget for a design, inside the current group.
+Widget* MakeWidget(const Design& design, int x, int y);
 
 }  // namespace plat::ui

@@ -33,17 +33,17 @@ void DrawFolderIcon(int x, int y, bool open, bool active) {
 
 class FolderList : public Fl_Hold_Browser, public Widget {
 public:
-    FolderList(const Spec& spec, int x, int y)
-        : Fl_Hold_Browser(x, y, spec.Width, spec.Height), itemHeight_(spec.ItemHeight) {
+    FolderList(const Design& design, int x, int y)
+        : Fl_Hold_Browser(x, y, design.Width, design.Height), itemHeight_(design.ItemHeight) {
         user_data(static_cast<Widget*>(this));
         box(FL_NO_BOX);
         color(FL_WHITE);
         selection_color(ToFl(Highlight));
         textfont(DialogFont(false, false));
-        textsize(spec.Font.HeightPx);
+        textsize(design.Font.HeightPx);
         has_scrollbar(VERTICAL);
         scrollbar_width(16);
-        Fl_Hold_Browser::resize(x + 2, y + 2, spec.Width - 4, spec.Height - 4);
+        Fl_Hold_Browser::resize(x + 2, y + 2, design.Width - 4, design.Height - 4);
         when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
         callback([](Fl_Widget* w, void*) {
             auto* self = static_cast<FolderList*>(w);
@@ -117,10 +117,10 @@ private:
 
 class DriveList : public Fl_Choice, public Widget {
 public:
-    DriveList(const Spec& spec, int x, int y) : Fl_Choice(x, y, spec.Width, spec.Height) {
+    DriveList(const Design& design, int x, int y) : Fl_Choice(x, y, design.Width, design.Height) {
         user_data(static_cast<Widget*>(this));
         textfont(DialogFont(false, false));
-        textsize(spec.Font.HeightPx);
+        textsize(design.Font.HeightPx);
         down_box(FL_FLAT_BOX);
         color(FL_WHITE);
         const std::uint32_t mask = GetLogicalDrives();
@@ -158,8 +158,8 @@ private:
 
 }  // namespace
 
-Widget* MakeFolderList(const Spec& spec, int x, int y) { return new FolderList(spec, x, y); }
-Widget* MakeDriveList(const Spec& spec, int x, int y) { return new DriveList(spec, x, y); }
+Widget* MakeFolderList(const Design& design, int x, int y) { return new FolderList(design, x, y); }
+Widget* MakeDriveList(const Design& design, int x, int y) { return new DriveList(design, x, y); }
 
 void LinkDriveToFolders(Widget& drives, Widget& folders) {
     // Each drive keeps the folder last open on it, as the process's per-drive current

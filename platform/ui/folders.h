@@ -23,8 +23,8 @@ std::string FolderOfRow(const std::string& folder, const std::vector<FolderRow>&
 // Subfolder names of a folder, sorted without regard to case.
 std::vector<std::string> Subfolders(const std::string& folder);
 
-Widget* MakeFolderList(const Spec& spec, int x, int y);
-Widget* MakeDriveList(const Spec& spec, int x, int y);
+Widget* MakeFolderList(const Design& design, int x, int y);
+Widget* MakeDriveList(const Design& design, int x, int y);
 // Joins a drive selector to its folder list, both made by the functions above.
 void LinkDriveToFolders(Widget& drives, Widget& folders);
 

@@ -52,9 +52,9 @@ Form::Form(const std::string& caption, int clientWidth, int clientHeight, bool s
 
 Form::~Form() = default;
 
-Widget& Form::Add(const Spec& spec, Widget* parent) {
+Widget& Form::Add(const Design& design, Widget* parent) {
     Fl_Group* group = impl_->window.get();
-    int x = spec.Left, y = spec.Top;
+    int x = design.Left, y = design.Top;
     if (parent) {
         auto* fl = dynamic_cast<Fl_Group*>(parent);
         if (fl) {
@@ -64,7 +64,7 @@ Widget& Form::Add(const Spec& spec, Widget* parent) {
         }
     }
     Fl_Group::current(nullptr);
-    Widget* widget = MakeWidget(spec, x, y);
+    Widget* widget = MakeWidget(design, x, y);
     group->add(dynamic_cast<Fl_Widget*>(widget));
     return *widget;
 }

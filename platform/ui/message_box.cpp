@@ -54,7 +54,7 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     if (icon) new IconBox(16, 12, flags);
 
     // The OK button is a toolkit button: Enter and Escape both press it.
-    Spec ok;
+    Design ok;
     ok.Kind = WidgetKind::Button;
     ok.Left = (width - 75) / 2;
     ok.Top = height - 12 - 23;

@@ -15,7 +15,7 @@ struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
 };
 
-struct FontSpec {
+struct FontDesign {
     int HeightPx = 11;
     bool Bold = false, Italic = false, Underline = false;
     bool SystemColour = true;  // the window-text colour; otherwise Colour
@@ -24,12 +24,12 @@ struct FontSpec {
 
 enum class WidgetKind { Label, Edit, Memo, Button, GroupBox, Panel, Picture, FolderList, DriveList };
 
-struct Spec {
+struct Design {
     WidgetKind Kind = WidgetKind::Label;
     int Left = 0, Top = 0, Width = 0, Height = 0;
     std::string Text;                // caption ("&" marks the accelerator) or edit text
     std::vector<std::string> Lines;  // memo
-    FontSpec Font;
+    FontDesign Font;
     bool Transparent = false;
     bool AutoSize = true;  // labels: the caption decides the size
     bool HandCursor = false;
@@ -69,7 +69,7 @@ public:
 
     // Adds a control; parent is null for the form itself or a group box or panel of
     // this form. Later controls are drawn over earlier ones; focus moves in this order.
-    Widget& Add(const Spec& spec, Widget* parent = nullptr);
+    Widget& Add(const Design& design, Widget* parent = nullptr);
 
     // A folder list and a drive selector that follows it: picking a drive opens that
     // drive's last folder in the list.

@@ -22,17 +22,17 @@ namespace {
 template <class Base>
 class Bound : public Base, public Widget {
 public:
-    Bound(const Spec& spec, int x, int y) : Base(x, y, spec.Width, spec.Height), spec_(spec) {
+    Bound(const Design& design, int x, int y) : Base(x, y, design.Width, design.Height), design_(design) {
         Base::user_data(static_cast<Widget*>(this));
-        if (!spec.Visible) Base::hide();
-        if (!spec.Enabled) Base::deactivate();
+        if (!design.Visible) Base::hide();
+        if (!design.Enabled) Base::deactivate();
     }
     void SetText(const std::string& text) override {
-        spec_.Text = text;
+        design_.Text = text;
         utf8_ = ToUtf8(text);
         Base::redraw();
     }
-    std::string Text() const override { return spec_.Text; }
+    std::string Text() const override { return design_.Text; }
     void SetVisible(bool visible) override {
         if (visible) Base::show(); else Base::hide();
         if (Base::parent()) Base::parent()->redraw();
@@ -48,28 +48,28 @@ public:
     }
 
 protected:
-    Spec spec_;
-    std::string utf8_ = ToUtf8(spec_.Text);
+    Design design_;
+    std::string utf8_ = ToUtf8(design_.Text);
 };
 
 class Label : public Bound<Fl_Box> {
 public:
-    Label(const Spec& spec, int x, int y) : Bound(spec, x, y) {
-        box(spec.Transparent ? FL_NO_BOX : FL_FLAT_BOX);
+    Label(const Design& design, int x, int y) : Bound(design, x, y) {
+        box(design.Transparent ? FL_NO_BOX : FL_FLAT_BOX);
         color(ToFl(ButtonFace));
     }
     void draw() override {
-        if (!spec_.Transparent) {
+        if (!design_.Transparent) {
             fl_color(ToFl(ButtonFace));
             fl_rectf(x(), y(), w(), h());
         }
-        const Fl_Color colour = ApplyFont(spec_.Font);
-        if (!spec_.AutoSize) fl_push_clip(x(), y(), w(), h());
+        const Fl_Color colour = ApplyFont(design_.Font);
+        if (!design_.AutoSize) fl_push_clip(x(), y(), w(), h());
         // An auto-sized label is as wide as its caption: draw the caption unclipped.
         // A label greys out for its own state only, not for a disabled group around it.
-        DrawCaption(utf8_, x(), y(), spec_.AutoSize ? 10000 : w(), fl_height(), colour, active(),
-                    FL_ALIGN_LEFT | FL_ALIGN_TOP, spec_.Font.Underline);
-        if (!spec_.AutoSize) fl_pop_clip();
+        DrawCaption(utf8_, x(), y(), design_.AutoSize ? 10000 : w(), fl_height(), colour, active(),
+                    FL_ALIGN_LEFT | FL_ALIGN_TOP, design_.Font.Underline);
+        if (!design_.AutoSize) fl_pop_clip();
     }
     int handle(int event) override {
         switch (event) {
@@ -79,10 +79,10 @@ public:
             return 0;
         case FL_ENTER:
         case FL_MOVE:
-            if (spec_.HandCursor && window()) window()->cursor(FL_CURSOR_HAND);
-            return spec_.HandCursor || OnClick ? 1 : 0;
+            if (design_.HandCursor && window()) window()->cursor(FL_CURSOR_HAND);
+            return design_.HandCursor || OnClick ? 1 : 0;
         case FL_LEAVE:
-            if (spec_.HandCursor && window()) window()->cursor(FL_CURSOR_DEFAULT);
+            if (design_.HandCursor && window()) window()->cursor(FL_CURSOR_DEFAULT);
             return 1;
         case FL_PUSH:
             return OnClick ? 1 : 0;
@@ -106,18 +106,18 @@ private:
 
 class Edit : public Bound<Fl_Input> {
 public:
-    Edit(const Spec& spec, int x, int y) : Bound(spec, x + 2, y + 2) {
+    Edit(const Design& design, int x, int y) : Bound(design, x + 2, y + 2) {
         // The FLTK input is the white inside; the 2-pixel sunken frame is drawn around it.
-        size(spec.Width - 4, spec.Height - 4);
+        size(design.Width - 4, design.Height - 4);
         box(FL_FLAT_BOX);
         color(FL_WHITE);
         textfont(DialogFont(false, false));
-        textsize(spec.Font.HeightPx);
+        textsize(design.Font.HeightPx);
         value(utf8_.c_str());
         when(FL_WHEN_CHANGED);
         callback([](Fl_Widget* w, void*) {
             auto* self = static_cast<Edit*>(w);
-            self->spec_.Text = FromUtf8(self->value());
+            self->design_.Text = FromUtf8(self->value());
             if (self->OnChange) self->OnChange();
         });
     }
@@ -139,20 +139,20 @@ public:
 
 class Memo : public Bound<Fl_Text_Display> {
 public:
-    Memo(const Spec& spec, int x, int y) : Bound(spec, x, y), buffer_(std::make_unique<Fl_Text_Buffer>()) {
+    Memo(const Design& design, int x, int y) : Bound(design, x, y), buffer_(std::make_unique<Fl_Text_Buffer>()) {
         std::string text;
-        for (const std::string& line : spec.Lines) text += ToUtf8(line) + "\n";
+        for (const std::string& line : design.Lines) text += ToUtf8(line) + "\n";
         if (!text.empty()) text.pop_back();
         buffer_->text(text.c_str());
         buffer(buffer_.get());
         box(FL_NO_BOX);
         color(ToFl(ButtonFace));
         textfont(DialogFont(false, false));
-        textsize(spec.Font.HeightPx);
+        textsize(design.Font.HeightPx);
         textcolor(ToFl(WindowText));
         scrollbar_width(16);
         scrollbar_align(FL_ALIGN_RIGHT);
-        Fl_Text_Display::resize(x + 2, y + 2, spec.Width - 4, spec.Height - 4);
+        Fl_Text_Display::resize(x + 2, y + 2, design.Width - 4, design.Height - 4);
     }
     ~Memo() override { buffer(nullptr); }
     void draw() override {
@@ -196,7 +196,7 @@ Glyph LoadGlyph(const std::string& name) {
 
 class Button : public Bound<Fl_Widget> {
 public:
-    Button(const Spec& spec, int x, int y) : Bound(spec, x, y), glyph_(LoadGlyph(spec.Glyph)) {
+    Button(const Design& design, int x, int y) : Bound(design, x, y), glyph_(LoadGlyph(design.Glyph)) {
         box(FL_NO_BOX);
         callback([](Fl_Widget* w, void*) {
             auto* self = static_cast<Button*>(w);
@@ -208,7 +208,7 @@ public:
         fl_rectf(x(), y(), w(), h());
         int fx = x(), fy = y(), fw = w(), fh = h();
         const bool focused = Fl::focus() == this;
-        if ((spec_.Default || focused) && active_r()) {  // the default button's black frame
+        if ((design_.Default || focused) && active_r()) {  // the default button's black frame
             fl_color(ToFl(WindowText));
             fl_rect(fx, fy, fw, fh);
             ++fx, ++fy, fw -= 2, fh -= 2;
@@ -222,7 +222,7 @@ public:
         const int shift = pressed_ ? 1 : 0;
 
         // Glyph and caption side by side, centred together, 4 pixels apart.
-        const Fl_Color colour = ApplyFont(spec_.Font);
+        const Fl_Color colour = ApplyFont(design_.Font);
         int tw = 0, th = 0;
         if (!utf8_.empty()) {
             fl_draw_shortcut = 1;
@@ -263,8 +263,8 @@ public:
             Fire();
             return 1;
         case FL_SHORTCUT:
-            if ((spec_.Default && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) ||
-                (spec_.Cancel && Fl::event_key() == FL_Escape) || (!utf8_.empty() && test_shortcut(utf8_.c_str()))) {
+            if ((design_.Default && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) ||
+                (design_.Cancel && Fl::event_key() == FL_Escape) || (!utf8_.empty() && test_shortcut(utf8_.c_str()))) {
                 Fire();
                 return 1;
             }
@@ -296,7 +296,7 @@ private:
 // Group box and panel: containers of further controls.
 class Container : public Bound<Fl_Group> {
 public:
-    Container(const Spec& spec, int x, int y) : Bound(spec, x, y) {
+    Container(const Design& design, int x, int y) : Bound(design, x, y) {
         box(FL_FLAT_BOX);
         color(ToFl(ButtonFace));
         end();
@@ -305,11 +305,11 @@ public:
         if (damage() & ~FL_DAMAGE_CHILD) {
             fl_color(ToFl(ButtonFace));
             fl_rectf(x(), y(), w(), h());
-            if (spec_.Kind == WidgetKind::Panel) {
+            if (design_.Kind == WidgetKind::Panel) {
                 DrawRaised(x(), y(), w(), h(), false);
             } else {
                 // The etched frame starts half a line down; the caption sits on it at 8.
-                const Fl_Color colour = ApplyFont(spec_.Font);
+                const Fl_Color colour = ApplyFont(design_.Font);
                 const int top = y() + fl_height() / 2;
                 DrawEtchedFrame(x(), top, w(), h() - (top - y()));
                 if (!utf8_.empty()) {
@@ -333,9 +333,9 @@ public:
 
 class Picture : public Bound<Fl_Box> {
 public:
-    Picture(const Spec& spec, int x, int y) : Bound(spec, x, y) {
+    Picture(const Design& design, int x, int y) : Bound(design, x, y) {
         box(FL_NO_BOX);
-        if (std::optional<RgbaImage> image = DecodeGif(FindPicture(spec.Picture))) {
+        if (std::optional<RgbaImage> image = DecodeGif(FindPicture(design.Picture))) {
             pixels_ = std::move(image->Pixels);
             image_ = std::make_unique<Fl_RGB_Image>(pixels_.data(), image->Width, image->Height, 4);
         }
@@ -353,17 +353,17 @@ private:
 
 }  // namespace
 
-Widget* MakeWidget(const Spec& spec, int x, int y) {
-    switch (spec.Kind) {
-    case WidgetKind::Label: return new Label(spec, x, y);
-    case WidgetKind::Edit: return new Edit(spec, x, y);
-    case WidgetKind::Memo: return new Memo(spec, x, y);
-    case WidgetKind::Button: return new Button(spec, x, y);
+Widget* MakeWidget(const Design& design, int x, int y) {
+    switch (design.Kind) {
+    case WidgetKind::Label: return new Label(design, x, y);
+    case WidgetKind::Edit: return new Edit(design, x, y);
+    case WidgetKind::Memo: return new Memo(design, x, y);
+    case WidgetKind::Button: return new Button(design, x, y);
     case WidgetKind::GroupBox:
-    case WidgetKind::Panel: return new Container(spec, x, y);
-    case WidgetKind::Picture: return new Picture(spec, x, y);
-    case WidgetKind::FolderList: return MakeFolderList(spec, x, y);
-    case WidgetKind::DriveList: return MakeDriveList(spec, x, y);
+    case WidgetKind::Panel: return new Container(design, x, y);
+    case WidgetKind::Picture: return new Picture(design, x, y);
+    case WidgetKind::FolderList: return MakeFolderList(design, x, y);
+    case WidgetKind::DriveList: return MakeDriveList(design, x, y);
     }
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "app/config_expected.h"
 #include "installer_process.h"
 #include "support/lnkinfo.h"
+#include "support/payload_check.h"
 #include "support/wine_prefix.h"
 #include "support/zip_builder.h"
 
@@ -89,17 +90,7 @@ TEST_F(SilentInstall, InstallsThePayloadConfigurationAssociationsAndShortcuts) {
 
     // Every file of the payload, byte for byte, and nothing else but the log.
     const fs::path installed = DriveC() / "Kodrixv2.5";
-    const fs::path source = fs::path(KX_SOURCE_DIR) / "resources" / "payload";
-    int entries = 0;
-    for (const auto& e : fs::recursive_directory_iterator(source)) {
-        ++entries;
-        const fs::path there = installed / fs::relative(e.path(), source);
-        if (e.is_directory())
-            EXPECT_TRUE(fs::is_directory(there)) << there;
-        else
-            EXPECT_TRUE(fs::exists(there) && Slurp(there) == Slurp(e.path())) << there;
-    }
-    EXPECT_EQ(entries, 142);
+    EXPECT_EQ(testsupport::ExpectPayloadInstalled(installed), 142);
     int present = 0;
     for (auto it = fs::recursive_directory_iterator(installed); it != fs::recursive_directory_iterator(); ++it) ++present;
     EXPECT_EQ(present, 143);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config_expected.h"
+#include "support/payload_check.h"
 #include "support/wine_prefix.h"
 #include "x_session.h"
 
@@ -179,17 +180,7 @@ TEST_F(InstallerWindow, KeyboardAndMouseInstallWithTheLayoutInPlace) {
     // What the unattended install makes: the payload, the log, configuration,
     // associations and shortcuts.
     const fs::path installed = DriveC() / "work" / "Kodrix";
-    const fs::path source = fs::path(KX_SOURCE_DIR) / "resources" / "payload";
-    int entries = 0;
-    for (const auto& e : fs::recursive_directory_iterator(source)) {
-        ++entries;
-        const fs::path there = installed / fs::relative(e.path(), source);
-        if (e.is_directory())
-            EXPECT_TRUE(fs::is_directory(there)) << there;
-        else
-            EXPECT_TRUE(fs::exists(there) && Slurp(there) == Slurp(e.path())) << there;
-    }
-    EXPECT_EQ(entries, 142);
+    EXPECT_EQ(testsupport::ExpectPayloadInstalled(installed), 142);
     const std::string log = Slurp(installed / "uninstall.dat");
     EXPECT_EQ(log.rfind("Software\\Velmor\\Kodrix2.5\\\r\n", 0), 0u);
     EXPECT_NE(log.find("C:\\work\\Kodrix\\Kodrix.exe\r\n"), std::string::npos);
