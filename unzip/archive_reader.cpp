@@ -8,6 +8,7 @@
 namespace unzip {
 
 int ArchiveReader::OpenRead(std::string_view winPath) {
+    next_ = 0;
     Forget();
     if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(ReadAhead);
     return file_.OpenRead(winPath);
@@ -23,6 +24,8 @@ int ArchiveReader::Read(void* buffer, std::size_t n, std::size_t& got) {
             if (atEnd_) break;
             std::size_t fresh = 0;
             error_ = file_.Read(buffer_.get(), ReadAhead, fresh);
+            bufferStart_ = next_;
+            next_ += static_cast<std::int64_t>(fresh);
             pos_ = 0;
             end_ = fresh;
             atEnd_ = fresh < ReadAhead;
@@ -37,8 +40,15 @@ int ArchiveReader::Read(void* buffer, std::size_t n, std::size_t& got) {
 }
 
 int ArchiveReader::Seek(std::int64_t position) {
+    if (error_ == plat::IoOk && position >= 0 && position >= bufferStart_ && position - bufferStart_ <= static_cast<std::int64_t>(end_)) {
+        pos_ = static_cast<std::size_t>(position - bufferStart_);
+        return plat::IoOk;
+    }
+    next_ = position;
     Forget();
-    return file_.Seek(position);
+    const int result = file_.Seek(position);
+    if (result != plat::IoOk) next_ = bufferStart_ = UnknownPosition;  // no seek within the buffer until a good one
+    return result;
 }
 
 int ArchiveReader::Close() {
