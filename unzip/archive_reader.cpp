@@ -8,8 +8,8 @@
 namespace unzip {
 
 int ArchiveReader::OpenRead(std::string_view winPath) {
-    next_ = 0;
     Forget();
+    bufferStart_ = 0;
     if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(ReadAhead);
     return file_.OpenRead(winPath);
 }
@@ -23,9 +23,8 @@ int ArchiveReader::Read(void* buffer, std::size_t n, std::size_t& got) {
             if (error_ != plat::IoOk) return error_;
             if (atEnd_) break;
             std::size_t fresh = 0;
+            bufferStart_ += static_cast<std::int64_t>(end_);
             error_ = file_.Read(buffer_.get(), ReadAhead, fresh);
-            bufferStart_ = next_;
-            next_ += static_cast<std::int64_t>(fresh);
             pos_ = 0;
             end_ = fresh;
             atEnd_ = fresh < ReadAhead;
@@ -40,14 +39,15 @@ int ArchiveReader::Read(void* buffer, std::size_t n, std::size_t& got) {
 }
 
 int ArchiveReader::Seek(std::int64_t position) {
-    if (error_ == plat::IoOk && position >= 0 && position >= bufferStart_ && position - bufferStart_ <= static_cast<std::int64_t>(end_)) {
+    const std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(end_);
+    if (error_ == plat::IoOk && position >= 0 && position >= bufferStart_ && position <= bufferEnd) {
         pos_ = static_cast<std::size_t>(position - bufferStart_);
         return plat::IoOk;
     }
-    next_ = position;
     Forget();
     const int result = file_.Seek(position);
-    if (result != plat::IoOk) next_ = bufferStart_ = UnknownPosition;  // no seek within the buffer until a good one
+    // After a failed seek nobody knows where the file stands: no seek within the buffer then.
+    bufferStart_ = result == plat::IoOk ? position : UnknownPosition;
     return result;
 }
 

@@ -24,8 +24,9 @@ public:
 private:
     static constexpr std::size_t ReadAhead = 65536;
     static constexpr std::int64_t UnknownPosition = INT64_MIN / 2;
+    // Empties the buffer; the file stands where the buffer ended.
     void Forget() {
-        bufferStart_ = next_;
+        bufferStart_ += static_cast<std::int64_t>(end_);
         pos_ = end_ = 0;
         atEnd_ = false;
         error_ = 0;
@@ -33,10 +34,10 @@ private:
 
     plat::File file_;
     std::unique_ptr<std::uint8_t[]> buffer_;
-    // The buffer holds the file's bytes [bufferStart_, bufferStart_ + end_); the file itself
-    // stands at next_. A seek within the buffer moves pos_ only: the engine seeks from a
-    // local header to its data, which the same read has usually brought in.
-    std::int64_t bufferStart_ = 0, next_ = 0;
+    // The buffer holds the file's bytes [bufferStart_, bufferStart_ + end_), and the file
+    // stands at the end of them. A seek within the buffer moves pos_ only: the engine seeks
+    // from a local header to its data, which the same read has usually brought in.
+    std::int64_t bufferStart_ = 0;
     std::size_t pos_ = 0, end_ = 0;
     bool atEnd_ = false;
     int error_ = 0;

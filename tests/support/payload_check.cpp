@@ -2,24 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
+#include "support/zip_builder.h"
 
 namespace testsupport {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 int ExpectPayloadInstalled(const fs::path& installed) {
     const fs::path source = fs::path(KX_SOURCE_DIR) / "resources" / "payload";
@@ -30,7 +17,7 @@ int ExpectPayloadInstalled(const fs::path& installed) {
         if (e.is_directory())
             EXPECT_TRUE(fs::is_directory(there)) << there;
         else
-            EXPECT_TRUE(fs::exists(there) && Slurp(there) == Slurp(e.path())) << there;
+            EXPECT_TRUE(fs::exists(there) && ReadFileBytes(there) == ReadFileBytes(e.path())) << there;
     }
     return entries;
 }

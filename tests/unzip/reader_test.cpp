@@ -206,12 +206,6 @@ TEST_F(ReaderTest, FailedWriteStillAdvancesCrc) {
     OutputWindow = nullptr;
 }
 
-}  // namespace
-}  // namespace unzip_test
-
-namespace unzip_test {
-namespace {
-
 // Seeks land on the right byte whether the read-ahead buffer holds the target or not.
 TEST_F(EngineTest, ArchiveReaderSeeksWithinAndBeyondItsBuffer) {
     Bytes data(200000);
