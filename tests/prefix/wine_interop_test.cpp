@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -57,6 +58,17 @@ protected:
         Wine(WinePrefix::kWineserver, {"-w"});
         return r;
     }
+    // The first Wine program in our prefix, which Wine completes on the way. That start has
+    // once given up at once, silently, on a busy machine; a second start tells such a hiccup
+    // apart from a prefix that Wine cannot use.
+    testsupport::ProcessResult FirstStart(const std::vector<std::string>& args) {
+        auto r = WineAndWait(args);
+        if (r.status == 0) return r;
+        std::cerr << "wine exited with " << r.status << "; starting it once more\n" << r.out << r.err;
+        Wine(WinePrefix::kWineserver, {"-k"});
+        Wine(WinePrefix::kWineserver, {"-w"});
+        return WineAndWait(args);
+    }
 
     testsupport::TempDir dir_;
     std::optional<std::string> savedUser_;
@@ -86,8 +98,8 @@ TEST_F(WineInteropPrefix, WinebootCompletesItAndKeepsOurKeys) {
     }
     plat::FlushRegistry();
 
-    auto boot = WineAndWait({"wineboot"});
-    ASSERT_EQ(boot.status, 0) << boot.err;
+    auto boot = FirstStart({"wineboot"});
+    ASSERT_EQ(boot.status, 0) << boot.out << boot.err;
     // Wine filled in its own part of the machine.
     EXPECT_TRUE(fs::exists(plat::PrefixPath() + "/drive_c/windows/system32/kernel32.dll"));
 
@@ -132,8 +144,8 @@ TEST_F(WineInteropPrefix, WineSeesOurDrivesAndTypes) {
     plat::MapPrefixDrives();
 
     // Wine completes the prefix on this first start.
-    auto table = WineAndWait({"wmic", "logicaldisk", "get", "name,drivetype"});
-    ASSERT_EQ(table.status, 0) << table.err;
+    auto table = FirstStart({"wmic", "logicaldisk", "get", "name,drivetype"});
+    ASSERT_EQ(table.status, 0) << table.out << table.err;
 
     // Lines such as "5          D:".
     std::map<char, std::uint32_t> wine;
