@@ -3,16 +3,17 @@
 
 Generates a mixed archive of a few thousand files (about 100 MB: text and binary,
 deflated and stored) with Python's zipfile, extracts it with each tool into the same
-file system, one run each, and prints the times and the ratios kxzip / peer
-(below 1.0: kxzip is faster), by wall-clock and by CPU time.
+file system, taking turns over several rounds, and prints the median times and the
+ratios kxzip / peer (below 1.0: kxzip is faster), by wall-clock and by CPU time.
 
-usage: bench/extract_peers.py [--kxzip PATH] [--files N] [--megabytes M] [--keep DIR]
+usage: bench/extract_peers.py [--kxzip PATH] [--files N] [--megabytes M] [--rounds R] [--keep DIR]
 """
 import argparse
 import os
 import random
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -93,6 +94,7 @@ def main():
     parser.add_argument("--kxzip", default=os.path.join(here, "..", "build", "bin", "kxzip"))
     parser.add_argument("--files", type=int, default=3000)
     parser.add_argument("--megabytes", type=int, default=100)
+    parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--keep", help="work folder to use and keep (default: a temporary one)")
     args = parser.parse_args()
     kxzip = os.path.abspath(args.kxzip)
@@ -113,19 +115,27 @@ def main():
         print(f"archive: {args.files} files, {os.path.getsize(archive) / 1e6:.1f} MB packed")
 
         outputs = {name: os.path.join(work, "out-" + name) for name in ("kxzip", "zipfile", "7z")}
-        for folder in outputs.values():
-            shutil.rmtree(folder, ignore_errors=True)
         py = ("import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])")
-        times = {
-            "kxzip": timed("kxzip", [kxzip, "extract", archive, "-d", outputs["kxzip"]]),
-            "zipfile": timed("zipfile", [sys.executable, "-c", py, archive, outputs["zipfile"]]),
-            "7z": timed("7z", ["7z", "x", "-y", "-o" + outputs["7z"], archive]),
+        commands = {
+            "kxzip": [kxzip, "extract", archive, "-d", outputs["kxzip"]],
+            "zipfile": [sys.executable, "-c", py, archive, outputs["zipfile"]],
+            "7z": ["7z", "x", "-y", "-o" + outputs["7z"], archive],
         }
+        # Turns in every round, so that a busy spell of the machine falls on all of them.
+        runs = {name: [] for name in commands}
+        for _ in range(args.rounds):
+            for name, command in commands.items():
+                shutil.rmtree(outputs[name], ignore_errors=True)
+                os.sync()
+                runs[name].append(timed(name, command))
+        times = {name: (statistics.median(w for w, _ in r), statistics.median(c for _, c in r))
+                 for name, r in runs.items()}
         reference = tree_size(outputs["zipfile"])
         for name, folder in outputs.items():
             if tree_size(folder) != reference:
                 sys.exit(f"{name} extracted {tree_size(folder)} (files, bytes), expected {reference}")
         print(f"extracted: {reference[0]} files, {reference[1] / 1e6:.1f} MB")
+        print(f"median of {args.rounds} rounds:")
         print(f"{'':8s} {'wall':>8s} {'cpu':>8s}")
         for name, (wall, cpu) in times.items():
             print(f"{name:8s} {wall:7.3f}s {cpu:7.3f}s")

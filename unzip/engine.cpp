@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "unzip/crc32.h"
 
 namespace unzip {
 
@@ -88,18 +89,7 @@ void DropBits(unsigned n) {
     BitCount = static_cast<std::uint8_t>(BitCount - n);
 }
 
-void UpdateCrc(const std::uint8_t* block, std::uint32_t n) {
-    std::uint32_t crc = CrcRegister;
-    const auto& t = CrcSlices;
-    for (; n >= 8; n -= 8, block += 8) {
-        const std::uint32_t lo = crc ^ (std::uint32_t(block[0]) | std::uint32_t(block[1]) << 8 |
-                                        std::uint32_t(block[2]) << 16 | std::uint32_t(block[3]) << 24);
-        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-              t[3][block[4]] ^ t[2][block[5]] ^ t[1][block[6]] ^ t[0][block[7]];
-    }
-    for (; n > 0; --n, ++block) crc = CrcTable[(crc ^ *block) & 0xFF] ^ (crc >> 8);
-    CrcRegister = crc;
-}
+void UpdateCrc(const std::uint8_t* block, std::uint32_t n) { CrcRegister = Crc32Update(CrcRegister, block, n); }
 
 bool WriteWindow(std::uint16_t n) {
     const bool written = OutputFile.Write(OutputWindow, n) == plat::IoOk;
