@@ -1,13 +1,10 @@
 // Windows path to host path: each existing component is looked up case-insensitively.
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <vector>
 
-#include "platform/namefold.h"
+#include "platform/folder_names.h"
 #include "platform/textcodec.h"
 #include "platform/winpath.h"
 
@@ -22,22 +19,6 @@ std::string JoinHost(const std::string& folder, const std::string& name) {
 bool HostExists(const std::string& host) {
     struct stat st {};
     return lstat(host.c_str(), &st) == 0;
-}
-
-// The entry of folder equal to wanted ignoring case (the least in byte order when several
-// are); nullopt when none is.
-std::optional<std::string> FindOtherCase(const std::string& folder, const std::string& wanted) {
-    const auto key = FoldName(wanted);
-    if (!key) return std::nullopt;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-    if (!dir) return std::nullopt;
-    std::optional<std::string> found;
-    while (const dirent* e = readdir(dir.get())) {
-        const std::string name = e->d_name;
-        if (FoldName(name) != key) continue;
-        if (!found || name < *found) found = name;
-    }
-    return found;
 }
 
 // The name in folder that matches wanted: wanted itself when it exists, else another case
