@@ -34,6 +34,12 @@ bool Exists(const std::string& hostPath) {
 int OpenHost(std::string_view winPath, int flags, int& fd) {
     const auto host = ToHostPath(winPath);
     if (!host) return IoPathNotFound;
+    // A file that this very call brings into being is neither read-only nor a folder.
+    if (flags & O_CREAT) {
+        fd = open(host->c_str(), flags | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return IoOk;
+        if (errno != EEXIST) return HostIoResult(errno, *host);
+    }
     // The read-only attribute refuses writing even to a privileged user, as on Windows.
     if ((flags & O_ACCMODE) != O_RDONLY && IsHostReadOnly(*host)) return IoAccessDenied;
     fd = open(host->c_str(), flags | O_CLOEXEC, 0666);

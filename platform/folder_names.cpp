@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -130,6 +131,8 @@ private:
                     RemoveName(it->second.Entries, e->name);
                 }
             }
+            // Room left for the longest event: the queue was empty.
+            if (std::size_t(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) return true;
         }
     }
 
