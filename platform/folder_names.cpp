@@ -102,8 +102,8 @@ private:
         inotify_rm_watch(fd_, wd);
     }
 
-    // Brings every watched folder's names up to now. False when events were lost: then
-    // nothing is known any more and watching starts over.
+    // Brings every watched folder's names up to now. When events were lost nothing is
+    // known any more and watching starts over; false when it cannot.
     bool ApplyEvents() {
         alignas(inotify_event) char buffer[16384];
         for (;;) {
