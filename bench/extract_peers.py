@@ -6,7 +6,8 @@ deflated and stored) with Python's zipfile, extracts it with each tool into the 
 file system, taking turns over several rounds, and prints the median times and the
 ratios kxzip / peer (below 1.0: kxzip is faster), by wall-clock and by CPU time.
 
-usage: bench/extract_peers.py [--kxzip PATH] [--files N] [--megabytes M] [--rounds R] [--keep DIR]
+usage: bench/extract_peers.py [--kxzip PATH] [--files N] [--megabytes M] [--rounds R]
+                              [--one-folder] [--keep DIR]
 """
 import argparse
 import os
@@ -46,7 +47,7 @@ def binary_bytes(rng, size, compressible):
     return b"".join(chunks)[:size]
 
 
-def make_archive(path, files, megabytes, seed=1):
+def make_archive(path, files, megabytes, one_folder=False, seed=1):
     rng = random.Random(seed)
     budget = megabytes * 1024 * 1024
     # Sizes from a long-tailed distribution, scaled to the budget.
@@ -55,7 +56,7 @@ def make_archive(path, files, megabytes, seed=1):
     with zipfile.ZipFile(path, "w") as z:
         for i, w in enumerate(weights):
             size = max(1, int(w * scale))
-            folder = f"dir{i % 40:02d}/sub{i % 7}"
+            folder = "docs" if one_folder else f"dir{i % 40:02d}/sub{i % 7}"
             kind = i % 4
             if kind in (0, 1):
                 data, name, method = text_bytes(rng, size), f"{folder}/text{i:05d}.html", zipfile.ZIP_DEFLATED
@@ -95,6 +96,7 @@ def main():
     parser.add_argument("--files", type=int, default=3000)
     parser.add_argument("--megabytes", type=int, default=100)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--one-folder", action="store_true", help="every file in one folder")
     parser.add_argument("--keep", help="work folder to use and keep (default: a temporary one)")
     args = parser.parse_args()
     kxzip = os.path.abspath(args.kxzip)
@@ -108,7 +110,7 @@ def main():
     try:
         archive = os.path.join(work, "bench.zip")
         if not os.path.exists(archive):
-            make_archive(archive, args.files, args.megabytes)
+            make_archive(archive, args.files, args.megabytes, args.one_folder)
         with open(archive, "rb") as f:  # same warm page cache for every tool
             while f.read(1 << 20):
                 pass
