@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,7 +64,11 @@ public:
         std::lock_guard lock(mutex_);
         if (!Open()) return false;
         if (!ApplyEvents()) return false;
-        const Watched* watched = Watch(folder);
+        // A watch follows its folder, not the path: the path is checked to lead there
+        // still, since a folder above may have been renamed without any event for it.
+        struct stat st {};
+        if (stat(folder.c_str(), &st) != 0) return false;
+        const Watched* watched = Watch(folder, st);
         if (!watched) return false;
         found = Least(watched->Entries, key);
         return true;
@@ -75,6 +80,8 @@ private:
     static constexpr std::uint32_t Gone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 
     struct Watched {
+        dev_t Device;
+        ino_t Inode;
         Names Entries;
         std::vector<std::string> Paths;  // a folder reached by several paths has one watch
     };
@@ -138,8 +145,12 @@ private:
 
     // The folder's names, watched from now on; null when it cannot be watched or listed.
     // The watch comes first, so that a change made while the folder is listed is queued.
-    const Watched* Watch(const std::string& folder) {
-        if (const auto it = watchOf_.find(folder); it != watchOf_.end()) return &watched_.at(it->second);
+    const Watched* Watch(const std::string& folder, const struct stat& now) {
+        if (const auto it = watchOf_.find(folder); it != watchOf_.end()) {
+            const Watched& known = watched_.at(it->second);
+            if (known.Device == now.st_dev && known.Inode == now.st_ino) return &known;
+            Forget(it->second);
+        }
         if (watched_.size() >= Capacity) {
             Reset();
             if (!Open()) return nullptr;
@@ -147,10 +158,14 @@ private:
         const int wd = inotify_add_watch(fd_, folder.c_str(), Changes | Gone | IN_ONLYDIR);
         if (wd < 0) return nullptr;
         Watched& watched = watched_[wd];
-        if (watched.Paths.empty() && !ListFolder(folder, watched.Entries)) {
-            watched_.erase(wd);
-            inotify_rm_watch(fd_, wd);
-            return nullptr;
+        if (watched.Paths.empty()) {
+            watched.Device = now.st_dev;
+            watched.Inode = now.st_ino;
+            if (!ListFolder(folder, watched.Entries)) {
+                watched_.erase(wd);
+                inotify_rm_watch(fd_, wd);
+                return nullptr;
+            }
         }
         watched.Paths.push_back(folder);
         watchOf_[folder] = wd;
