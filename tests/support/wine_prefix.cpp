@@ -116,10 +116,18 @@ public:
     Template() {
         fs::create_directory(dir_.Path() / "home");
         auto env = WineEnv(Prefix(), dir_.Host("home"));
-        auto boot = RunProcess(WinePrefix::kWine, {"wineboot", "-i"}, env, kUnsetEnv);
-        RunProcess(WinePrefix::kWineserver, {"-w"}, env, kUnsetEnv);
+        // Wine's first start has been seen to give up at once on a busy machine: once more
+        // from nothing before giving up.
+        ProcessResult boot;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::error_code ec;
+            fs::remove_all(Prefix(), ec);
+            boot = RunProcess(WinePrefix::kWine, {"wineboot", "-i"}, env, kUnsetEnv);
+            RunProcess(WinePrefix::kWineserver, {"-w"}, env, kUnsetEnv);
+            if (boot.status == 0 && fs::exists(fs::path(Prefix()) / "system.reg")) break;
+        }
         if (boot.status != 0 || !fs::exists(fs::path(Prefix()) / "system.reg"))
-            throw std::runtime_error("wineboot failed: " + boot.err);
+            throw std::runtime_error("wineboot failed (" + std::to_string(boot.status) + "): " + boot.out + boot.err);
         ReplaceUserLinks(Prefix());
     }
     std::string Prefix() const { return dir_.Host("prefix"); }
