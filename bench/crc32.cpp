@@ -6,11 +6,11 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "median_speeds.h"
 #include "unzip/crc32.h"
 
 namespace {
@@ -55,27 +55,14 @@ std::uint32_t Libdeflate(std::uint32_t reg, const std::uint8_t* p, std::size_t n
     return ~libdeflateCrc(~reg, p, n);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median") continue;
-            speed_[run.run_name.function_name] = run.counters.at("bytes_per_second");
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double engine = speed_["engine"];
-        std::printf("\nEngine CRC-32 %.0f MB/s; as a share of each peer's:", engine / 1e6);
-        for (const char* peer : {"tables", "zlib", "libdeflate"})
-            if (speed_.count(peer)) std::printf("  vs %s %.2f", peer, engine / speed_[peer]);
-        std::printf("\n");
-    }
-
-private:
-    std::map<std::string, double> speed_;
-};
+void PrintRatios(const bench::Speeds& speed) {
+    const auto engine = speed.find("engine");
+    if (engine == speed.end()) return;
+    std::printf("\nEngine CRC-32 %.0f MB/s; as a share of each peer's:", engine->second / 1e6);
+    for (const char* peer : {"tables", "zlib", "libdeflate"})
+        if (const auto it = speed.find(peer); it != speed.end()) std::printf("  vs %s %.2f", peer, engine->second / it->second);
+    std::printf("\n");
+}
 
 }  // namespace
 
@@ -89,7 +76,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);
-    RatioReporter reporter;
+    bench::MedianSpeedReporter reporter(PrintRatios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -16,12 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "median_speeds.h"
 #include "platform/winpath.h"
 #include "unzip/inflate_codes.h"
 #include "unzip/unzip.h"
@@ -282,34 +282,20 @@ void LibdeflatePeer(benchmark::State& state, const Corpus& c) {
 
 // --- Ratios ----------------------------------------------------------------------------
 
-// Remembers each benchmark's median throughput and prints the engine's ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median" && !(run.aggregate_name.empty() && run.repetitions <= 1)) continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) speed_[run.run_name.function_name] = it->second;
+// The engine's throughput as a ratio of each peer's on every corpus.
+void PrintRatios(const bench::Speeds& speed) {
+    std::printf("\nEngine throughput as a share of each peer's (median of repetitions):\n");
+    for (const Corpus& c : Space().Corpora()) {
+        const auto engine = speed.find("engine/" + c.name);
+        if (engine == speed.end()) continue;
+        std::printf("  %-10s engine %7.1f MB/s", c.name.c_str(), engine->second / 1e6);
+        for (const char* peer : {"byte-wise-engine", "zlib", "zlib-no-crc", "libdeflate"}) {
+            const auto it = speed.find(std::string(peer) + "/" + c.name);
+            if (it != speed.end() && it->second > 0) std::printf("  vs %s %.2f", peer, engine->second / it->second);
         }
+        std::printf("\n");
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nEngine throughput as a share of each peer's (median of repetitions):\n");
-        for (const Corpus& c : Space().Corpora()) {
-            const double engine = speed_["engine/" + c.name];
-            std::printf("  %-10s engine %7.1f MB/s", c.name.c_str(), engine / 1e6);
-            for (const char* peer : {"byte-wise-engine", "zlib", "zlib-no-crc", "libdeflate"}) {
-                const auto it = speed_.find(std::string(peer) + "/" + c.name);
-                if (it != speed_.end() && it->second > 0) std::printf("  vs %s %.2f", peer, engine / it->second);
-            }
-            std::printf("\n");
-        }
-    }
-
-private:
-    std::map<std::string, double> speed_;
-};
+}
 
 }  // namespace
 
@@ -326,7 +312,7 @@ int main(int argc, char** argv) {
             reg(benchmark::RegisterBenchmark(("libdeflate/" + c.name).c_str(), [&c](benchmark::State& s) { LibdeflatePeer(s, c); }));
         reg(benchmark::RegisterBenchmark(("byte-wise-engine/" + c.name).c_str(), [&c](benchmark::State& s) { Engine(s, c, false); }));
     }
-    RatioReporter reporter;
+    bench::MedianSpeedReporter reporter(PrintRatios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
