@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -98,6 +99,20 @@ protected:
 
     // Starts the installer with no options in C:\work; answers its main window.
     std::string Start() {
+        std::string window = Launch();
+        if (window.empty() && !installer->Running() && Log().find("cannot open the display") != std::string::npos) {
+            // Seen once on a busy machine, cause unknown: the report goes to the log, and
+            // a new X server gets one more try.
+            std::cerr << "The installer could not reach the display. " << x->Report() << "\n";
+            installer.reset();
+            screen.reset();
+            x = std::make_unique<gui::XServer>();
+            screen = std::make_unique<gui::Screen>(x->Display());
+            window = Launch();
+        }
+        return window;
+    }
+    std::string Launch() {
         std::vector<std::string> env = wine->Environment();
         env.push_back("DISPLAY=" + x->Display());
         env.push_back("PATH=" + Bin().string() + ":" + std::getenv("PATH"));
@@ -106,7 +121,8 @@ protected:
                                                    (fs::path(wine->Path()) / "installer.log").string());
         return screen->WaitForWindow(MainWindow, 30);
     }
-    std::string Log() const { return Slurp(fs::path(wine->Path()) / "installer.log"); }
+    // The installer's output and the X server's state.
+    std::string Log() const { return Slurp(fs::path(wine->Path()) / "installer.log") + "\n" + x->Report(); }
 
     gui::Image Shot(const std::string& window, const std::string& name) {
         return screen->Shot(window, (Shots() / (name + ".png")).string());

@@ -35,13 +35,15 @@ XServer::XServer() {
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
+    const std::string log = dir_.Host("xvfb.log");
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);
-        const int null = open("/dev/null", O_RDWR);
+        const int null = open("/dev/null", O_RDONLY);
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        dup2(out, 1);
+        dup2(out, 2);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
@@ -56,9 +58,19 @@ XServer::XServer() {
 }
 
 XServer::~XServer() {
-    if (pid_ <= 0) return;
+    if (pid_ <= 0 || status_ != -1) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+}
+
+std::string XServer::Report() {
+    int status = 0;
+    if (pid_ > 0 && status_ == -1 && waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+    std::ifstream in(dir_.Host("xvfb.log"));
+    std::stringstream log;
+    log << in.rdbuf();
+    return "Xvfb on " + display_ + (status_ == -1 ? " is running" : " has ended (wait status " + std::to_string(status_) + ")") +
+           "; it printed:\n" + log.str();
 }
 
 Process::Process(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace gui {
 
 // Xvfb on a display number it picks itself; killed by the destructor.
@@ -19,11 +21,15 @@ public:
 
     bool Running() const { return pid_ > 0 && !display_.empty(); }
     const std::string& Display() const { return display_; }  // ":N"
+    // Whether Xvfb still runs, and what it printed: for the message of a failed test.
+    std::string Report();
 
     static constexpr int ScreenWidth = 1024, ScreenHeight = 768;
 
 private:
+    testsupport::TempDir dir_;  // Xvfb's output
     pid_t pid_ = -1;
+    int status_ = -1;  // once it has exited
     std::string display_;
 };
 
