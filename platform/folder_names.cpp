@@ -186,13 +186,17 @@ WatchedFolders& Folders() {
 
 }  // namespace
 
-std::optional<std::string> FindOtherCase(const std::string& folder, const std::string& wanted) {
+std::optional<std::string> FindOtherCase(const std::string& folder, const std::string& wanted, bool* folderRead) {
+    if (folderRead) *folderRead = true;
     const auto key = FoldName(wanted);
     if (!key) return std::nullopt;
     std::optional<std::string> found;
     if (Folders().Find(folder, *key, found)) return found;
     Names names;
-    if (!ListFolder(folder, names)) return std::nullopt;
+    if (!ListFolder(folder, names)) {
+        if (folderRead) *folderRead = false;
+        return std::nullopt;
+    }
     return Least(names, *key);
 }
 

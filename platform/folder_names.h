@@ -7,7 +7,9 @@
 namespace plat {
 
 // The entry of host folder equal to wanted ignoring case (the least in byte order when
-// several are); nullopt when none is, or when the folder cannot be read.
-std::optional<std::string> FindOtherCase(const std::string& folder, const std::string& wanted);
+// several are); nullopt when none is, or when the folder cannot be read, which folderRead
+// (when given) tells apart.
+std::optional<std::string> FindOtherCase(const std::string& folder, const std::string& wanted,
+                                         bool* folderRead = nullptr);
 
 }  // namespace plat

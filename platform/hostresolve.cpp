@@ -98,14 +98,17 @@ std::optional<std::string> InCachedFolder(std::string_view winFolder, const std:
                                           const std::string& leaf) {
     const auto folder = Folders().Find(winFolder, driveRoot);
     if (!folder) return std::nullopt;
-    // An existing leaf proves its folder exists: one lstat answers for both.
+    // An existing leaf proves its folder exists: one lstat answers for both. Otherwise
+    // the search for another case finds out whether the folder is still there.
     std::string host = JoinHost(*folder, leaf);
     if (HostExists(host)) return host;
-    if (!HostExists(*folder)) {
+    bool folderRead = true;
+    auto other = FindOtherCase(*folder, leaf, &folderRead);
+    if (!folderRead) {
         Folders().Forget(winFolder);
         return std::nullopt;
     }
-    return JoinHost(*folder, FindOtherCase(*folder, leaf).value_or(leaf));
+    return JoinHost(*folder, other.value_or(leaf));
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ protected:
     std::string Start() {
         std::string window = Launch();
         if (window.empty() && !installer->Running() && Log().find("cannot open the display") != std::string::npos) {
-            // Seen once on a busy machine, cause unknown: the report goes to the log, and
-            // a new X server gets one more try.
+            // Seen once on a busy machine, cause unknown: the X server's state goes to the
+            // test's output, and a new X server gets one more try.
             std::cerr << "The installer could not reach the display. " << x->Report() << "\n";
             installer.reset();
             screen.reset();

@@ -119,14 +119,14 @@ public:
         // Wine's first start has been seen to give up at once on a busy machine: once more
         // from nothing before giving up.
         ProcessResult boot;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto booted = [&] { return boot.status == 0 && fs::exists(fs::path(Prefix()) / "system.reg"); };
+        for (int attempt = 0; attempt < 2 && !booted(); ++attempt) {
             std::error_code ec;
             fs::remove_all(Prefix(), ec);
             boot = RunProcess(WinePrefix::kWine, {"wineboot", "-i"}, env, kUnsetEnv);
             RunProcess(WinePrefix::kWineserver, {"-w"}, env, kUnsetEnv);
-            if (boot.status == 0 && fs::exists(fs::path(Prefix()) / "system.reg")) break;
         }
-        if (boot.status != 0 || !fs::exists(fs::path(Prefix()) / "system.reg"))
+        if (!booted())
             throw std::runtime_error("wineboot failed (" + std::to_string(boot.status) + "): " + boot.out + boot.err);
         ReplaceUserLinks(Prefix());
     }
