@@ -15,8 +15,6 @@ namespace {
 constexpr std::size_t SniffLength = 10;
 }
 
-int EnterFolder(std::string_view path) { return plat::SetCurrentDir(path); }
-
 bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file) {
     const std::int64_t pages = Get16(header + ExePages);
     const std::int64_t lastPageBytes = Get16(header + ExeLastPageBytes);

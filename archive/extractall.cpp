@@ -103,7 +103,7 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
         Extraction run{std::string(archivePath), target, namesTable.first(lastSlot + 1), count, currentItem, failed};
         for (const ListedEntry& item : list) run.Handle(item);
     }
-    if (damaged) failed.push_back({"", DamagedDirectoryResult});
+    if (damaged) failed.push_back({.Name = "", .Result = DamagedDirectoryResult, .DirectoryDamaged = true});
     return failed;
 }
 

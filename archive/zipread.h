@@ -25,7 +25,4 @@ int ReadNextEntry(ZipEntry& entry);
 // Releases the directory (and the kept archive file). Harmless on a closed record.
 void CloseDirectory(ZipEntry& entry);
 
-// Makes path the process's current directory; answers the I/O result code.
-int EnterFolder(std::string_view path);
-
 }  // namespace ziparchive

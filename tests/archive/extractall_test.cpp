@@ -10,7 +10,9 @@
 #include "archive_env.h"
 
 namespace ziparchive {
-void PrintTo(const FailedEntry& f, std::ostream* os) { *os << "{" << f.Name << ", " << f.Result << "}"; }
+void PrintTo(const FailedEntry& f, std::ostream* os) {
+    *os << "{" << f.Name << ", " << f.Result << (f.DirectoryDamaged ? ", directory damaged" : "") << "}";
+}
 }  // namespace ziparchive
 
 namespace archivetest {
@@ -230,7 +232,7 @@ TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
     Bytes bytes = zip.Build();
     bytes[bytes.size() - 22 - 46 - 3] = 'X';  // signature of the last header
     Write("d.zip", bytes);
-    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult}}));
+    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult, true}}));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(Tree("out"), std::vector<std::string>{"one"});
 }
@@ -239,7 +241,7 @@ TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
 // walk takes the recorded position, meets no header there and lists nothing.
 TEST_F(ExtractAllTest, MisplacedDirectoryIsReportedAsDamaged) {
     fs::copy_file(std::string(KX_FIXTURES_DIR) + "/zip/bla-stored-dd.zip", Host("f.zip"));
-    EXPECT_EQ(Run("T:\\f.zip", "T:\\f\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult}}));
+    EXPECT_EQ(Run("T:\\f.zip", "T:\\f\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult, true}}));
     EXPECT_EQ(count, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "components/links.h"
+#include "components/shortcuts.h"
 
 #include "components/shelllink.h"
 #include "platform/dialogs.h"
@@ -14,7 +14,8 @@ constexpr const char* ExplorerKey = "Software\\MicroSoft\\Windows\\CurrentVersio
 constexpr const char* ShellFoldersSection = "Shell Folders";
 constexpr std::string_view LinkSuffix = ".lnk";
 
-// Caption and text in Windows-1250 ("Błąd", "Należy", "którego", "skrótu").
+// Caption and text in Windows-1250 ("Błąd", "Należy", "którego", "skrótu"); the caption
+// keeps the component's historical name.
 constexpr const char* MissingNameCaption = "TLink - B\xB3\xB9" "d";
 constexpr const char* MissingNameText =
     "Nale\xBFy wpisa\xE6 nazw\xEA programu do kt\xF3rego ma odnosi\xE6 si\xEA skr\xF3t,\r"
@@ -22,16 +23,16 @@ constexpr const char* MissingNameText =
 
 // Flags in the order in which the copies are written, with their "Shell Folders" values.
 struct FolderFlag {
-    bool TLink::*flag;
+    bool Shortcuts::*flag;
     const char* valueName;
 };
 constexpr std::array<FolderFlag, 6> Folders = {{
-    {&TLink::_Desktop, "Desktop"},
-    {&TLink::_SendTo, "SendTo"},
-    {&TLink::_Programs, "Programs"},
-    {&TLink::_MenuStart, "Start Menu"},
-    {&TLink::_StartUp, "Startup"},
-    {&TLink::_Favorites, "Favorites"},
+    {&Shortcuts::Desktop, "Desktop"},
+    {&Shortcuts::SendTo, "SendTo"},
+    {&Shortcuts::Programs, "Programs"},
+    {&Shortcuts::StartMenu, "Start Menu"},
+    {&Shortcuts::StartUp, "Startup"},
+    {&Shortcuts::Favorites, "Favorites"},
 }};
 
 // Text up to and including the last backslash or colon; empty when there is neither.
@@ -58,7 +59,7 @@ bool IsLinkSuffix(const std::string& extension) {
 
 }  // namespace
 
-void TLink::CreateLink() {
+void Shortcuts::Create() {
     if (FileName.empty() || LinkName.empty()) {
         plat::MessageBox(MissingNameText, MissingNameCaption, plat::MbOk | plat::MbIconError);
         return;

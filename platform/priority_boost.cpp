@@ -1,11 +1,12 @@
-#include "components/priority_boost.h"
+#include "platform/priority_boost.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <cerrno>
 
-namespace components {
+namespace plat {
 namespace {
 
 constexpr int HighestNice = -20;
@@ -38,14 +39,20 @@ void RaiseThread() {
 
 PriorityBoost::PriorityBoost() {
     niceSaved_ = ReadNice(savedNice_);
-    schedSaved_ = pthread_getschedparam(pthread_self(), &savedPolicy_, &savedParam_) == 0;
+    sched_param saved{};
+    schedSaved_ = pthread_getschedparam(pthread_self(), &savedPolicy_, &saved) == 0;
+    savedPriority_ = saved.sched_priority;
     if (niceSaved_) RaiseNice(savedNice_);
     if (schedSaved_) RaiseThread();
 }
 
 PriorityBoost::~PriorityBoost() {
-    if (schedSaved_) pthread_setschedparam(pthread_self(), savedPolicy_, &savedParam_);
+    if (schedSaved_) {
+        sched_param saved{};
+        saved.sched_priority = savedPriority_;
+        pthread_setschedparam(pthread_self(), savedPolicy_, &saved);
+    }
     if (niceSaved_) setpriority(PRIO_PROCESS, 0, savedNice_);
 }
 
-}  // namespace components
+}  // namespace plat

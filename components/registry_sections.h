@@ -1,4 +1,4 @@
-// TNewRegistry: a registry-section object (TRegIniFile) under any root key, not only
+// RegistrySections: a registry-section object (TRegIniFile) under any root key, not only
 // HKEY_CURRENT_USER.
 #pragma once
 #include "platform/registry.h"
@@ -7,11 +7,11 @@
 
 namespace components {
 
-class TNewRegistry : public plat::TRegIniFile {
+class RegistrySections : public plat::TRegIniFile {
 public:
     // Opens keyPath under root, creating it when absent; a leading backslash makes the
     // path absolute from the root. The key is closed when the object is freed.
-    TNewRegistry(const std::string& keyPath, plat::HKEY root);
+    RegistrySections(const std::string& keyPath, plat::HKEY root);
 };
 
 }  // namespace components

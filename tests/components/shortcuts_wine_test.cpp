@@ -1,6 +1,6 @@
-// Shortcuts that TLink writes into a real Wine prefix's shell folders, started through
-// Wine's shell: Wine must find the target, the arguments and the working folder.
-#include "components/links.h"
+// Shortcuts that the shortcut component writes into a real Wine prefix's shell folders,
+// started through Wine's shell: Wine must find the target, the arguments and the working folder.
+#include "components/shortcuts.h"
 #include "platform/prefix.h"
 #include "platform/registry.h"
 #include "platform/winpath.h"
@@ -33,12 +33,12 @@ TEST(LinkInWine, WineStartsTheProgramInItsFolderWithItsArguments) {
     plat::MapDrive('C', wine.Path() + "/drive_c");
     ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
 
-    components::TLink link;
+    components::Shortcuts link;
     link.FileName = "C:\\windows\\system32\\cmd.exe";
     link.LinkName = "Kodrix";
     link.Arguments = "/c cd > C:\\where.txt";
-    link._Desktop = link._SendTo = link._MenuStart = true;
-    link.CreateLink();
+    link.Desktop = link.SendTo = link.StartMenu = true;
+    link.Create();
 
     // All three copies are the same file; Wine starts the one on the desktop.
     plat::TRegIniFile explorer("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer");

@@ -1,5 +1,5 @@
-// TForm2: the folder chooser. The folder list's open folder plus "Kodrixv2.5" becomes
-// the main window's folder box text when the user presses OK.
+// FolderChooser: the folder chooser. The folder list's open folder plus "Kodrixv2.5"
+// becomes the main window's folder box text when the user presses OK.
 #pragma once
 #include <string>
 
@@ -7,23 +7,23 @@
 
 namespace app {
 
-class TForm2 : public Window {
+class FolderChooser : public Window {
 public:
-    // edit1: the main window's folder box, the one thing the chooser writes.
-    explicit TForm2(Control& edit1);
+    // folderBox: the main window's folder box, the one thing the chooser writes.
+    explicit FolderChooser(Control& folderBox);
 
-    Control DirList, Panel2, DriveList, Panel1, BitBtn1, BitBtn2;
+    Control FolderList, DrivePanel, DriveList, ButtonPanel, CancelButton, OkButton;
 
     // The folder list's open folder: a full path without a trailing backslash except at a
     // drive root. Starts at the process's current folder; a drawing layer changes it when
     // the user opens a folder or picks a drive. It survives closing the window.
-    std::string DirListFolder;
+    std::string OpenFolder;
 
-    void BitBtn1Click();  // Anuluj
-    void BitBtn2Click();  // OK
+    void CancelClick();
+    void OkClick();
 
 private:
-    Control& edit1_;
+    Control& folderBox_;
 };
 
 // The install folder for a chosen folder: unchanged when it already names the product's

@@ -2,9 +2,8 @@
 // the object, and restores it afterwards. The process's priority class maps to the
 // thread's nice value, the thread's priority to its real-time FIFO scheduling.
 #pragma once
-#include <sched.h>
 
-namespace components {
+namespace plat {
 
 class PriorityBoost {
 public:
@@ -15,10 +14,10 @@ public:
 
 private:
     int savedNice_ = 0;
-    int savedPolicy_ = SCHED_OTHER;
-    sched_param savedParam_{};
+    int savedPolicy_ = 0;
+    int savedPriority_ = 0;
     bool niceSaved_ = false;
     bool schedSaved_ = false;
 };
 
-}  // namespace components
+}  // namespace plat

@@ -1,56 +1,41 @@
-// TCPUSpeed: facts about the machine, gathered once when the component is created:
+// SystemInfo: facts about the machine, gathered once when the component is created:
 // the measured processor clock, the Windows platform, version and build, the registered
-// owner, memory figures, the sizes of one drive and four folders. The properties are
-// read-only: writes are discarded, except for Drive (and DriveSize, DriveFree), which
-// recompute the drive's sizes.
+// owner, memory figures, the sizes of one drive and four folders. The figures are
+// read-only, except for Drive, whose writing (like that of DriveSize and DriveFree)
+// recomputes the drive's sizes.
 #pragma once
 #include <cstdint>
 #include <string>
 
 namespace components {
 
-class TCPUSpeed {
+class SystemInfo {
 public:
     // Measures the clock (blocks for about 510 ms), then gathers everything else.
-    TCPUSpeed();
+    SystemInfo();
 
     // Published properties, in published order. Texts are Windows-1250.
     double CPUSpeed() const { return cpuSpeed_; }  // MHz
-    void SetCPUSpeed(double) {}
     const std::string& NetworkOwner() const { return networkOwner_; }
-    void SetNetworkOwner(const std::string&) {}
     const std::string& NetworkUser() const { return networkUser_; }
-    void SetNetworkUser(const std::string&) {}
     const std::string& CPU() const { return cpu_; }
-    void SetCPU(const std::string&) {}
     const std::string& SysVersion() const { return sysVersion_; }
-    void SetSysVersion(const std::string&) {}
     const std::string& WinVersion() const { return winVersion_; }
-    void SetWinVersion(const std::string&) {}
     const std::string& WinBuild() const { return winBuild_; }
-    void SetWinBuild(const std::string&) {}
     const std::string& MemorySize() const { return memorySize_; }
-    void SetMemorySize(const std::string&) {}
     const std::string& MemoryFree() const { return memoryFree_; }
-    void SetMemoryFree(const std::string&) {}
     const std::string& ResourcesFree() const { return resourcesFree_; }
-    void SetResourcesFree(const std::string&) {}
     const std::string& ResourcesSize() const { return resourcesSize_; }
-    void SetResourcesSize(const std::string&) {}
     char Drive() const { return drive_; }
     void SetDrive(char letter);  // also recomputes DriveSize and DriveFree ("%d KB")
     const std::string& DriveSize() const { return driveSize_; }
     void SetDriveSize(const std::string&);  // recomputes for the current drive ("%d KB")
     const std::string& DriveFree() const { return driveFree_; }
     void SetDriveFree(const std::string&);  // recomputes for the current drive ("%d KB")
-    const std::string& SysDir() const { return sysDir_; }  // short texts: upper case, "\" at the end
-    void SetSysDir(const std::string&) {}
+    const std::string& SysDir() const { return sysDir_; }  // folders: upper case, "\" at the end
     const std::string& WinDir() const { return winDir_; }
-    void SetWinDir(const std::string&) {}
     const std::string& AppDir() const { return appDir_; }
-    void SetAppDir(const std::string&) {}
     const std::string& CurrentDir() const { return currentDir_; }
-    void SetCurrentDir(const std::string&) {}
 
     // 1..26 for the letters A..Z, -1 when Drive is not a letter.
     std::int32_t DriveNumber() const { return driveNumber_; }

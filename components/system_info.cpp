@@ -1,16 +1,13 @@
-#include "components/cpuspeed.h"
+#include "components/system_info.h"
 
 #include "components/clock_rate.h"
-#include "components/cpuspeed_format.h"
-#include "components/newregistry.h"
+#include "components/registry_sections.h"
+#include "components/system_info_format.h"
 #include "platform/drives.h"
+#include "platform/host_locale.h"
 #include "platform/sysinfo.h"
 #include "platform/textcodec.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
-#include <cstdio>
 #include <optional>
 
 namespace components {
@@ -49,15 +46,10 @@ std::string ThousandsSeparator() {
             return reg.ReadString("sThousand");
     } catch (const plat::ERegistryException&) {
     }
-    if (locale_t host = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0))) {
-        const std::string separator = nl_langinfo_l(THOUSEP, host);
-        freelocale(host);
-        if (!separator.empty()) {
-            if (auto cp1250 = plat::Utf8ToCp1250(separator)) return *cp1250;
-            return "\xA0";  // a narrow no-break space, say: the code page's no-break space
-        }
-    }
-    return ",";
+    const std::string separator = plat::HostThousandsSeparator();
+    if (separator.empty()) return ",";
+    if (auto cp1250 = plat::Utf8ToCp1250(separator)) return *cp1250;
+    return "\xA0";  // a narrow no-break space, say: the code page's no-break space
 }
 
 std::string RootOf(std::int32_t driveNumber) {
@@ -85,7 +77,7 @@ std::string PlainDriveText(std::int32_t driveNumber, bool free) {
 
 }  // namespace
 
-TCPUSpeed::TCPUSpeed() {
+SystemInfo::SystemInfo() {
     cpuSpeed_ = MeasureClockRate();
 
     const plat::OsVersionInfo version = plat::GetVersionExA();
@@ -115,11 +107,11 @@ TCPUSpeed::TCPUSpeed() {
 }
 
 // The registered owner and organisation, from the CurrentVersion key of the platform.
-void TCPUSpeed::GatherOwner() {
+void SystemInfo::GatherOwner() {
     networkOwner_ = networkUser_ = Failure;
     const char* key = sysVersion_ == WindowsNT ? "\\SOFTWARE\\Microsoft\\Windows NT" : "\\SOFTWARE\\Microsoft\\Windows";
     try {
-        TNewRegistry reg(key, plat::HKEY_LOCAL_MACHINE);
+        RegistrySections reg(key, plat::HKEY_LOCAL_MACHINE);
         networkOwner_ = reg.ReadString("CurrentVersion", "RegisteredOrganization", Failure);
         networkUser_ = reg.ReadString("CurrentVersion", "RegisteredOwner", Failure);
     } catch (const plat::ERegistryException&) {
@@ -127,15 +119,15 @@ void TCPUSpeed::GatherOwner() {
     }
 }
 
-void TCPUSpeed::SetDrive(char letter) {
+void SystemInfo::SetDrive(char letter) {
     drive_ = letter;
     driveNumber_ = DriveNumberOf(letter);
     driveSize_ = PlainDriveText(driveNumber_, false);
     driveFree_ = PlainDriveText(driveNumber_, true);
 }
 
-void TCPUSpeed::SetDriveSize(const std::string&) { driveSize_ = PlainDriveText(driveNumber_, false); }
+void SystemInfo::SetDriveSize(const std::string&) { driveSize_ = PlainDriveText(driveNumber_, false); }
 
-void TCPUSpeed::SetDriveFree(const std::string&) { driveFree_ = PlainDriveText(driveNumber_, true); }
+void SystemInfo::SetDriveFree(const std::string&) { driveFree_ = PlainDriveText(driveNumber_, true); }
 
 }  // namespace components

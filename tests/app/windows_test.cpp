@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/error_box.h"
-#include "app/instalator.h"
-#include "app/unit2.h"
+#include "app/application.h"
+#include "app/folder_chooser.h"
 #include "platform/dialogs.h"
 #include "machine_fixture.h"
 #include "platform/winpath.h"
@@ -58,28 +58,28 @@ TEST(FolderChooser, AppendsTheProductFolderUnlessTheChoiceNamesIt) {
 TEST(FolderChooser, OkWritesTheFolderBoxAndCancelLeavesIt) {
     app::Control edit;
     edit.Text = "C:\\Kodrixv2.5";
-    app::TForm2 chooser(edit);
+    app::FolderChooser chooser(edit);
     EXPECT_EQ(chooser.Caption, "Katalog...");
-    EXPECT_EQ(chooser.DirListFolder, plat::GetCurrentDir());
+    EXPECT_EQ(chooser.OpenFolder, plat::GetCurrentDir());
 
     chooser.ShowModal();
-    chooser.DirListFolder = "C:\\Program Files";
-    chooser.BitBtn1Click();  // Anuluj
+    chooser.OpenFolder = "C:\\Program Files";
+    chooser.CancelClick();  // Anuluj
     EXPECT_TRUE(chooser.Closed());
     EXPECT_EQ(edit.Text, "C:\\Kodrixv2.5");
 
     chooser.ShowModal();  // opens where it was left, Cancel or not
     EXPECT_FALSE(chooser.Closed());
-    EXPECT_EQ(chooser.DirListFolder, "C:\\Program Files");
-    chooser.BitBtn2Click();  // OK
+    EXPECT_EQ(chooser.OpenFolder, "C:\\Program Files");
+    chooser.OkClick();  // OK
     EXPECT_TRUE(chooser.Closed());
     EXPECT_EQ(edit.Text, "C:\\Program Files\\Kodrixv2.5");
-    EXPECT_TRUE(chooser.BitBtn2.Default);
-    EXPECT_TRUE(chooser.BitBtn1.Cancel);
+    EXPECT_TRUE(chooser.OkButton.Default);
+    EXPECT_TRUE(chooser.CancelButton.Cancel);
 }
 
 // The application on a machine of its own: creating it reads the machine's registry.
-class MainWindow : public apptest::MachineTest {
+class MainWindowTest : public apptest::MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
@@ -92,85 +92,93 @@ protected:
     std::unique_ptr<app::Application> application;
 };
 
-TEST_F(MainWindow, StartsOnTheWelcomePage) {
-    app::TForm1& form = *application->Form1;
+TEST_F(MainWindowTest, StartsOnTheWelcomePage) {
+    app::MainWindow& form = *application->Main;
     EXPECT_EQ(application->Title, "Instalator");
     EXPECT_EQ(form.Caption, "Instalacja: Kodrix v2.5");
-    EXPECT_TRUE(form.Memo1.Showing());
-    EXPECT_FALSE(form.GroupBox1.Showing());
-    EXPECT_FALSE(form.GroupBox2.Showing());
-    EXPECT_FALSE(form.Edit1.Showing());
-    EXPECT_EQ(form.Edit1.Text, "C:\\Kodrixv2.5");
-    EXPECT_EQ(form.Status.Text, "");
-    EXPECT_EQ(form.Label5.Text, "");
-    EXPECT_FALSE(form.Timer1.Enabled);
-    EXPECT_EQ(form.Timer1.IntervalMs, 5u);
-    EXPECT_EQ(form.Memo1.Lines.size(), 22u);
-    EXPECT_EQ(form.BitBtn1.Text, "&Dalej");
-    EXPECT_EQ(form.BitBtn2.Text, "&Anuluj");
-    EXPECT_EQ(form.Link.FileName, "Kodrix.exe");
-    EXPECT_EQ(form.Link.LinkName, "Kodrix");
-    EXPECT_TRUE(form.Link._Desktop && form.Link._SendTo && form.Link._MenuStart);
-    EXPECT_FALSE(form.Link._Programs || form.Link._StartUp || form.Link._Favorites);
-    // Label6 lies over Label1, 3 pixels right and 1 lower: created later, drawn on top.
+    EXPECT_TRUE(form.WelcomeText.Showing());
+    EXPECT_FALSE(form.InstallPage.Showing());
+    EXPECT_FALSE(form.FinishPage.Showing());
+    EXPECT_FALSE(form.FolderBox.Showing());
+    EXPECT_EQ(form.FolderBox.Text, "C:\\Kodrixv2.5");
+    EXPECT_EQ(form.StatusLine.Text, "");
+    EXPECT_EQ(form.ProgressLine.Text, "");
+    EXPECT_FALSE(form.ProgressTimer.Enabled);
+    EXPECT_EQ(form.ProgressTimer.IntervalMs, 5u);
+    EXPECT_EQ(form.WelcomeText.Lines.size(), 22u);
+    EXPECT_EQ(form.NextButton.Text, "&Dalej");
+    EXPECT_EQ(form.CancelButton.Text, "&Anuluj");
+    EXPECT_EQ(form.Installation.Shortcuts().FileName, "Kodrix.exe");
+    EXPECT_EQ(form.Installation.Shortcuts().LinkName, "Kodrix");
+    const components::Shortcuts& links = form.Installation.Shortcuts();
+    EXPECT_TRUE(links.Desktop && links.SendTo && links.StartMenu);
+    EXPECT_FALSE(links.Programs || links.StartUp || links.Favorites);
+    // The title lies over its shadow, 3 pixels right and 1 lower: created later, drawn on top.
     const auto& controls = form.Controls();
     auto index = [&](const app::Control& c) { return std::find(controls.begin(), controls.end(), &c) - controls.begin(); };
-    EXPECT_LT(index(form.Label1), index(form.Label6));
-    EXPECT_EQ(form.Label6.Left - form.Label1.Left, 3);
-    EXPECT_EQ(form.Label6.Top - form.Label1.Top, 1);
-    EXPECT_EQ(form.Status.Parent, &form.GroupBox1);
+    EXPECT_LT(index(form.TitleShadow), index(form.Title));
+    EXPECT_EQ(form.Title.Left - form.TitleShadow.Left, 3);
+    EXPECT_EQ(form.Title.Top - form.TitleShadow.Top, 1);
+    EXPECT_EQ(form.StatusLine.Parent, &form.InstallPage);
 }
 
-TEST_F(MainWindow, HandlersOfTheLinkTheTimerAndTheBrowseButton) {
-    app::TForm1& form = *application->Form1;
+TEST_F(MainWindowTest, HandlersOfTheLinkTheTimerAndTheBrowseButton) {
+    app::MainWindow& form = *application->Main;
     std::vector<std::string> opened;
     form.OnOpenUrl = [&](const std::string& url) { opened.push_back(url); };
-    form.Label4Click();
-    EXPECT_EQ(opened, std::vector<std::string>{form.Label4.Text});
+    form.HomePageClick();
+    EXPECT_EQ(opened, std::vector<std::string>{form.HomePageLink.Text});
 
+    // The tick copies the installer's current item (here the last folder the tool
+    // search entered) to the progress line and shows it at once.
+    Touch("C:\\0first");
+    Touch("C:\\Kodrixv2.5\\Data\\Pal1.pal");
+    form.Installation.WriteConfiguration();
+    const std::string item = form.Installation.CurrentItem();
+    ASSERT_FALSE(item.empty());
+    form.ProgressLine.Text.clear();
     std::vector<std::string> painted;
     form.OnRepaint = [&](app::Control& c) { painted.push_back(c.Name + "=" + c.Text); };
-    form.CurrentItem = "C:\\Kodrixv2.5\\Data\\Pal1.pal";
-    form.Timer1Timer();
-    EXPECT_EQ(form.Label5.Text, form.CurrentItem);
-    EXPECT_EQ(painted, std::vector<std::string>{"Label5=C:\\Kodrixv2.5\\Data\\Pal1.pal"});
+    form.ProgressTimerTick();
+    EXPECT_EQ(form.ProgressLine.Text, item);
+    EXPECT_EQ(painted, std::vector<std::string>{"ProgressLine=" + item});
     form.OnRepaint = nullptr;
 
     // The browse button shows the chooser modally; its OK writes the folder box.
-    application->Form2->OnShowModal = [&] {
-        application->Form2->DirListFolder = "D:\\Programy";
-        application->Form2->BitBtn2Click();
+    application->Chooser->OnShowModal = [&] {
+        application->Chooser->OpenFolder = "D:\\Programy";
+        application->Chooser->OkClick();
     };
-    form.BitBtn3Click();
-    EXPECT_EQ(form.Edit1.Text, "D:\\Programy\\Kodrixv2.5");
-    application->Form2->OnShowModal = nullptr;
-    form.Edit1.Text = "C:\\Kodrixv2.5";
+    form.BrowseClick();
+    EXPECT_EQ(form.FolderBox.Text, "D:\\Programy\\Kodrixv2.5");
+    application->Chooser->OnShowModal = nullptr;
+    form.FolderBox.Text = "C:\\Kodrixv2.5";
 }
 
-TEST_F(MainWindow, NextGoesToTheInstallPageAndCancelCloses) {
-    app::TForm1& form = *application->Form1;
-    form.BitBtn1Click();
-    EXPECT_FALSE(form.Memo1.Showing());
-    EXPECT_TRUE(form.GroupBox1.Showing());
-    EXPECT_TRUE(form.Edit1.Showing());
-    EXPECT_EQ(form.Focused(), &form.Edit1);
+TEST_F(MainWindowTest, NextGoesToTheInstallPageAndCancelCloses) {
+    app::MainWindow& form = *application->Main;
+    form.NextClick();
+    EXPECT_FALSE(form.WelcomeText.Showing());
+    EXPECT_TRUE(form.InstallPage.Showing());
+    EXPECT_TRUE(form.FolderBox.Showing());
+    EXPECT_EQ(form.Focused(), &form.FolderBox);
     EXPECT_FALSE(form.Closed());
     bool closed = false;
     form.OnClose = [&] { closed = true; };
-    form.BitBtn2Click();
+    form.CancelClick();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(form.Closed());
     form.OnClose = nullptr;
 }
 
-TEST_F(MainWindow, TheFinishPageClosesOnNext) {
-    app::TForm1& form = *application->Form1;
-    form.Memo1.Visible = false;
-    form.GroupBox1.Visible = false;
-    form.GroupBox2.Visible = true;
-    form.BitBtn1Click();  // would install on the install page; closes here
+TEST_F(MainWindowTest, TheFinishPageClosesOnNext) {
+    app::MainWindow& form = *application->Main;
+    form.WelcomeText.Visible = false;
+    form.InstallPage.Visible = false;
+    form.FinishPage.Visible = true;
+    form.NextClick();  // would install on the install page; closes here
     EXPECT_TRUE(form.Closed());
-    EXPECT_FALSE(form.Timer1.Enabled);
+    EXPECT_FALSE(form.ProgressTimer.Enabled);
 }
 
 TEST(CommandLine, Options) {

@@ -1,8 +1,8 @@
-#include "components/newregistry.h"
+#include "components/registry_sections.h"
 
 namespace components {
 
-TNewRegistry::TNewRegistry(const std::string& keyPath, plat::HKEY root) {
+RegistrySections::RegistrySections(const std::string& keyPath, plat::HKEY root) {
     fileName_ = keyPath;
     SetRootKey(root);
     OpenKey(keyPath, true);

@@ -1,15 +1,14 @@
-#include "app/instalator.h"
-
-#include <unistd.h>
+#include "app/application.h"
 
 #include <iostream>
 
 #include "app/error_box.h"
+#include "app/silent.h"
 #include "app/texts.h"
 #include "platform/machine.h"
 #include "platform/prefix.h"
 #include "platform/prefix_create.h"
-#include "platform/textcodec.h"
+#include "platform/terminal.h"
 
 namespace app {
 
@@ -23,9 +22,9 @@ WindowRunner& Runner() {
 }  // namespace
 
 Application::Application() : Title(text::AppTitle) {
-    Form1 = std::make_unique<TForm1>();
-    Form2 = std::make_unique<TForm2>(Form1->Edit1);
-    Form1->Form2 = Form2.get();
+    Main = std::make_unique<MainWindow>();
+    Chooser = std::make_unique<FolderChooser>(Main->FolderBox);
+    Main->Chooser = Chooser.get();
 }
 
 bool Application::Handle(const std::function<void()>& handler) {
@@ -74,7 +73,7 @@ void SetWindowRunner(WindowRunner runner) { Runner() = std::move(runner); }
 
 int Main(const std::vector<std::string>& args) {
     Options options = ParseOptions(args);
-    options.LiveProgress = isatty(STDOUT_FILENO) != 0;
+    options.LiveProgress = plat::StdoutIsTerminal();
     if (!options.Error.empty()) {
         std::cerr << "kodrix-setup: " << options.Error << "\n";
         PrintUsage(std::cerr);

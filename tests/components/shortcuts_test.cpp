@@ -1,6 +1,6 @@
-// TLink over a temporary prefix: drive C: is a temporary folder, the shell folders come
+// Shortcuts over a temporary prefix: drive C: is a temporary folder, the shell folders come
 // from the prefix's user registry, and the shortcuts are read back through lnkinfo.
-#include "components/links.h"
+#include "components/shortcuts.h"
 #include "platform/dialogs.h"
 #include "platform/prefix.h"
 #include "platform/registry.h"
@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using components::TLink;
+using components::Shortcuts;
 
 constexpr const char* ExplorerKey = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
 
@@ -25,7 +25,7 @@ struct ShownBox {
     unsigned flags = 0;
 };
 
-class LinkTest : public testing::Test {
+class ShortcutsTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir_.Host("prefix/drive_c"));
@@ -56,13 +56,13 @@ protected:
         return reg.KeyExists("\\" + std::string(ExplorerKey));
     }
     // The installer's own settings.
-    static TLink InstallerLink() {
-        TLink link;
+    static Shortcuts InstallerLink() {
+        Shortcuts link;
         link.FileName = "C:\\Kodrixv2.5\\Kodrix.exe";
         link.LinkName = "Kodrix";
-        link._Desktop = true;
-        link._MenuStart = true;
-        link._SendTo = true;
+        link.Desktop = true;
+        link.StartMenu = true;
+        link.SendTo = true;
         return link;
     }
 
@@ -71,14 +71,14 @@ protected:
     plat::MessageBoxHandler previousBox_;
 };
 
-TEST_F(LinkTest, InstallerSettingsWriteThreeShortcutsToTheProgram) {
+TEST_F(ShortcutsTest, InstallerSettingsWriteThreeShortcutsToTheProgram) {
     for (auto [value, folder] : {std::pair{"Desktop", "users/kx/Desktop"}, {"SendTo", "users/kx/SendTo"},
                                  {"Start Menu", "users/kx/Start Menu"}, {"Programs", "users/kx/Start Menu/Programs"},
                                  {"Startup", "users/kx/Start Menu/Programs/Startup"}, {"Favorites", "users/kx/Favorites"}})
         ShellFolder(value, folder);
     InstalledProgram();
-    TLink link = InstallerLink();
-    link.CreateLink();
+    Shortcuts link = InstallerLink();
+    link.Create();
 
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(link.LinkName, "Kodrix.lnk");
@@ -94,24 +94,24 @@ TEST_F(LinkTest, InstallerSettingsWriteThreeShortcutsToTheProgram) {
         EXPECT_FALSE(fs::exists(C(std::string(folder) + "/Kodrix.lnk"))) << folder;
 }
 
-TEST_F(LinkTest, EachFlagWritesIntoItsOwnShellFolder) {
-    const std::vector<std::pair<bool TLink::*, const char*>> flags = {
-        {&TLink::_Desktop, "Desktop"}, {&TLink::_SendTo, "SendTo"}, {&TLink::_Programs, "Programs"},
-        {&TLink::_MenuStart, "Start Menu"}, {&TLink::_StartUp, "Startup"}, {&TLink::_Favorites, "Favorites"}};
+TEST_F(ShortcutsTest, EachFlagWritesIntoItsOwnShellFolder) {
+    const std::vector<std::pair<bool Shortcuts::*, const char*>> flags = {
+        {&Shortcuts::Desktop, "Desktop"}, {&Shortcuts::SendTo, "SendTo"}, {&Shortcuts::Programs, "Programs"},
+        {&Shortcuts::StartMenu, "Start Menu"}, {&Shortcuts::StartUp, "Startup"}, {&Shortcuts::Favorites, "Favorites"}};
     for (auto [flag, value] : flags) ShellFolder(value, std::string("f/") + value);
     for (auto [flag, value] : flags) {
-        TLink link;
+        Shortcuts link;
         link.FileName = "C:\\K.exe";
         link.LinkName = std::string("only ") + value;
         link.*flag = true;
-        link.CreateLink();
+        link.Create();
         for (auto [other, otherValue] : flags)
             EXPECT_EQ(fs::exists(C(std::string("f/") + otherValue + "/only " + value + ".lnk")), other == flag)
                 << value << " into " << otherValue;
     }
 }
 
-TEST_F(LinkTest, LinkSuffixIsAddedOnlyWhenMissing) {
+TEST_F(ShortcutsTest, LinkSuffixIsAddedOnlyWhenMissing) {
     ShellFolder("Desktop", "Desktop");
     struct Case {
         std::string given, stored;
@@ -120,13 +120,13 @@ TEST_F(LinkTest, LinkSuffixIsAddedOnlyWhenMissing) {
                           Case{"Kodrix.Lnk", "Kodrix.Lnk"}, Case{"My.App", "My.App.lnk"}, Case{"Kodrix.", "Kodrix..lnk"},
                           Case{"sub.lnk\\Kodrix", "sub.lnk\\Kodrix.lnk"}, Case{"Kodrix.lnkx", "Kodrix.lnkx.lnk"}}) {
         if (c.given.find('\\') != std::string::npos) fs::create_directories(C("Desktop/sub.lnk"));
-        TLink link;
+        Shortcuts link;
         link.FileName = "C:\\K.exe";
         link.LinkName = c.given;
-        link._Desktop = true;
-        link.CreateLink();
+        link.Desktop = true;
+        link.Create();
         EXPECT_EQ(link.LinkName, c.stored) << c.given;
-        link.CreateLink();  // a second call adds nothing more
+        link.Create();  // a second call adds nothing more
         EXPECT_EQ(link.LinkName, c.stored) << c.given;
         EXPECT_TRUE(fs::exists(*plat::ToHostPath("C:\\Desktop\\" + c.stored))) << c.given;
     }
@@ -134,15 +134,15 @@ TEST_F(LinkTest, LinkSuffixIsAddedOnlyWhenMissing) {
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(LinkTest, MissingNamesShowTheErrorBoxAndTouchNothing) {
+TEST_F(ShortcutsTest, MissingNamesShowTheErrorBoxAndTouchNothing) {
     ShellFolder("Desktop", "Desktop");
     for (auto [fileName, linkName] : {std::pair{"", "Kodrix"}, {"C:\\K.exe", ""}, {"", ""}}) {
         boxes_.clear();
-        TLink link;
+        Shortcuts link;
         link.FileName = fileName;
         link.LinkName = linkName;
-        link._Desktop = true;
-        link.CreateLink();
+        link.Desktop = true;
+        link.Create();
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].caption, "TLink - B\xB3\xB9" "d");
         EXPECT_EQ(boxes_[0].text,
@@ -154,48 +154,48 @@ TEST_F(LinkTest, MissingNamesShowTheErrorBoxAndTouchNothing) {
     EXPECT_TRUE(fs::is_empty(C("Desktop")));
 }
 
-TEST_F(LinkTest, MissingNamesDoNotCreateTheExplorerKey) {
-    TLink link;
+TEST_F(ShortcutsTest, MissingNamesDoNotCreateTheExplorerKey) {
+    Shortcuts link;
     link.LinkName = "Kodrix";
-    link._Desktop = true;
-    link.CreateLink();
+    link.Desktop = true;
+    link.Create();
     EXPECT_FALSE(ExplorerKeyExists());
 }
 
-TEST_F(LinkTest, NoFlagsWriteNothingButOpenTheKey) {
-    TLink link;
+TEST_F(ShortcutsTest, NoFlagsWriteNothingButOpenTheKey) {
+    Shortcuts link;
     link.FileName = "C:\\K.exe";
     link.LinkName = "Kodrix";
-    link.CreateLink();
+    link.Create();
     EXPECT_EQ(link.LinkName, "Kodrix.lnk");
     EXPECT_TRUE(ExplorerKeyExists());
     EXPECT_TRUE(fs::is_empty(C("")));
 }
 
-TEST_F(LinkTest, AbsentShellFolderValueSavesInTheRootOfTheCurrentDrive) {
+TEST_F(ShortcutsTest, AbsentShellFolderValueSavesInTheRootOfTheCurrentDrive) {
     ShellFolder("SendTo", "SendTo");
-    TLink link = InstallerLink();  // no "Desktop" nor "Start Menu" value
-    link.CreateLink();
+    Shortcuts link = InstallerLink();  // no "Desktop" nor "Start Menu" value
+    link.Create();
     EXPECT_TRUE(fs::exists(C("Kodrix.lnk")));
     EXPECT_TRUE(fs::exists(C("SendTo/Kodrix.lnk")));
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(LinkTest, AFolderThatCannotBeWrittenDoesNotStopTheOthers) {
+TEST_F(ShortcutsTest, AFolderThatCannotBeWrittenDoesNotStopTheOthers) {
     {
         plat::TRegIniFile explorer(ExplorerKey);
         explorer.WriteString("Shell Folders", "Desktop", "C:\\gone\\Desktop");
     }
     ShellFolder("SendTo", "SendTo");
     ShellFolder("Start Menu", "Start Menu");
-    TLink link = InstallerLink();
-    link.CreateLink();
+    Shortcuts link = InstallerLink();
+    link.Create();
     EXPECT_FALSE(fs::exists(C("gone")));
     EXPECT_TRUE(fs::exists(C("SendTo/Kodrix.lnk")));
     EXPECT_TRUE(fs::exists(C("Start Menu/Kodrix.lnk")));
 }
 
-TEST_F(LinkTest, WorkingFolderIsTheFolderPartOfTheProgram) {
+TEST_F(ShortcutsTest, WorkingFolderIsTheFolderPartOfTheProgram) {
     ShellFolder("Desktop", "Desktop");
     fs::create_directories(C("work"));
     ASSERT_EQ(plat::SetCurrentDir("C:\\work"), 0);
@@ -206,12 +206,12 @@ TEST_F(LinkTest, WorkingFolderIsTheFolderPartOfTheProgram) {
                           Case{"C:Kodrix.exe", "", "C:\\work\\Kodrix.exe", "C:"},
                           Case{".\\Kodrix.exe", "-x", "C:\\work\\Kodrix.exe", ".\\"},
                           Case{"C:\\Kodrixv2.5\\Kodrix.exe", "\"a b\" c", "C:\\Kodrixv2.5\\Kodrix.exe", "C:\\Kodrixv2.5\\"}}) {
-        TLink link;
+        Shortcuts link;
         link.FileName = c.fileName;
         link.LinkName = "K";
         link.Arguments = c.arguments;
-        link._Desktop = true;
-        link.CreateLink();
+        link.Desktop = true;
+        link.Create();
         const auto info = testsupport::RunLnkinfo(C("Desktop/K.lnk"));
         ASSERT_EQ(info.exitCode, 0) << info.output;
         EXPECT_EQ(info.Get("Local path"), c.target) << c.fileName;
@@ -221,7 +221,7 @@ TEST_F(LinkTest, WorkingFolderIsTheFolderPartOfTheProgram) {
     }
 }
 
-TEST_F(LinkTest, VolumeOfTheTargetIsRecorded) {
+TEST_F(ShortcutsTest, VolumeOfTheTargetIsRecorded) {
     ShellFolder("Desktop", "Desktop");
     fs::create_directories(dir_.Host("cdrom"));
     plat::MapDrive('D', dir_.Host("cdrom"));
@@ -235,11 +235,11 @@ TEST_F(LinkTest, VolumeOfTheTargetIsRecorded) {
         std::string fileName, driveType;
     };
     for (const Case& c : {Case{"D:\\Setup.exe", "CDROM (5)"}, Case{"C:\\K.exe", "Fixed (3)"}}) {
-        TLink link;
+        Shortcuts link;
         link.FileName = c.fileName;
         link.LinkName = "K";
-        link._Desktop = true;
-        link.CreateLink();
+        link.Desktop = true;
+        link.Create();
         const auto info = testsupport::RunLnkinfo(C("Desktop/K.lnk"));
         EXPECT_EQ(info.Get("Drive type"), c.driveType) << info.output;
     }

@@ -1,4 +1,4 @@
-#include "components/cpuspeed_format.h"
+#include "components/system_info_format.h"
 
 #include <cmath>
 

@@ -1,16 +1,17 @@
 // Unpacking the payload: the embedded archive goes to "kodrix.tmp" in the current folder,
-// extract-all unpacks it into the target folder and fills the names table, and the table
+// extract-all unpacks it into the target folder and lists what it made, and the list
 // goes into the uninstall log, last entry first.
 #include <algorithm>
+#include <iterator>
 
 #include "app/associations.h"
+#include "app/extract_failure.h"
 #include "app/file_error.h"
-#include "app/mglowny.h"
+#include "app/installer.h"
 #include "app/texts.h"
 #include "archive/extractall.h"
 #include "platform/file.h"
 #include "platform/resource.h"
-#include "platform/winpath.h"
 
 namespace app {
 
@@ -29,47 +30,42 @@ void WriteTempArchive(const std::vector<unsigned char>& payload) {
     if (int rc = file.Close()) throw FileError(rc, "write", text::TempArchive);
 }
 
-// Names the first failed entry; a damaged directory, which has no entry name, is named as such.
-std::string FailureMessage(const std::vector<ziparchive::FailedEntry>& failed) {
-    const std::string& first = failed.front().Name;
-    std::string message(first.empty() ? text::ArchiveDamaged : text::ExtractFailed);
-    auto replace = [&](const char* what, const std::string& with) {
-        message.replace(message.find(what), 2, with);
-    };
-    if (!first.empty()) replace("%s", first);
-    replace("%d", std::to_string(failed.size()));
-    return message;
-}
-
 }  // namespace
 
-void TForm1::Dekompresja() {
+void Installer::UnpackPayload() {
     const std::vector<unsigned char> payload =
         LoadPayload ? LoadPayload() : plat::LoadModuleResource(PayloadId, PayloadType);
     WriteTempArchive(payload);
 
-    NamesCount = 0;
-    CurrentItem.clear();
-    Timer1.Enabled = true;
+    names_.clear();
+    currentItem_.clear();
+    observer_.ExtractionStarted();
+    // Extract-all's table: slot 0 unused, then one slot per name up to the limit.
+    std::vector<std::string> slots(NamesLimit + 1);
+    std::int32_t count = 0;
+    auto keepNames = [&] {
+        const auto filled = slots.begin() + 1 + std::clamp<std::int32_t>(count, 0, NamesLimit);
+        names_.assign(std::make_move_iterator(slots.begin() + 1), std::make_move_iterator(filled));
+    };
     std::vector<ziparchive::FailedEntry> failed;
     try {
-        failed = ziparchive::ExtractAll(text::TempArchive, TargetFolder, NamesTable, NamesLimit,
-                                        NamesCount, CurrentItem);
+        failed = ziparchive::ExtractAll(text::TempArchive, targetFolder_, slots, NamesLimit, count, currentItem_);
     } catch (...) {
+        keepNames();
         try {
             WriteNames();  // what was made before the error stays recorded
         } catch (const std::exception&) {
         }
         throw;
     }
+    keepNames();
     plat::DeleteFile(text::TempArchive);
     WriteNames();
-    if (!failed.empty()) throw InstallError(FailureMessage(failed));
+    if (!failed.empty()) throw InstallError(ExtractFailureMessage(failed));
 }
 
-void TForm1::WriteNames() {
-    const std::int32_t last = std::min<std::int32_t>(NamesCount, NamesLimit);
-    for (std::int32_t i = last; i >= 1; --i) UninstallLog.WriteLine(NamesTable[i]);
+void Installer::WriteNames() {
+    for (auto name = names_.rbegin(); name != names_.rend(); ++name) uninstallLog_.WriteLine(*name);
 }
 
 }  // namespace app

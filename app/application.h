@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mglowny.h"
-#include "app/unit2.h"
+#include "app/folder_chooser.h"
+#include "app/main_window.h"
 
 namespace app {
 
@@ -21,8 +21,8 @@ public:
     Application();
 
     std::string Title;
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<MainWindow> Main;
+    std::unique_ptr<FolderChooser> Chooser;
 
     // Runs an event handler; an exception that leaves it goes to the default error
     // handler (the "Instalator" box). Answers false when that happened.
@@ -42,15 +42,6 @@ void PrintUsage(std::ostream& out);
 // The window toolkit's main loop over an application; none in a headless build.
 using WindowRunner = std::function<int(Application&)>;
 void SetWindowRunner(WindowRunner runner);
-
-// The install folder as a Windows path (Windows-1250): a host path (beginning with "/")
-// through the drive that covers it, anything else as a Windows path. Nullopt when the
-// text cannot be one.
-std::optional<std::string> InstallFolderArgument(const std::string& utf8);
-
-// Runs the install sequence without a window; status and progress lines go to out,
-// an error to err. Answers the exit status.
-int RunSilent(const Options& options, std::ostream& out, std::ostream& err);
 
 // The whole program.
 int Main(const std::vector<std::string>& args);

@@ -1,8 +1,8 @@
-// TCPUSpeed gathered over a temporary prefix. Each construction measures the clock for
+// SystemInfo gathered over a temporary prefix. Each construction measures the clock for
 // half a second, so the cases share few constructions.
-#include "components/cpuspeed.h"
-#include "components/cpuspeed_format.h"
-#include "components/newregistry.h"
+#include "components/registry_sections.h"
+#include "components/system_info.h"
+#include "components/system_info_format.h"
 #include "platform/drives.h"
 #include "platform/machine.h"
 #include "platform/prefix.h"
@@ -16,12 +16,12 @@
 
 namespace {
 
-using components::TCPUSpeed;
+using components::SystemInfo;
 
 constexpr const char* NtKey = "\\Software\\Microsoft\\Windows NT\\CurrentVersion";
 constexpr const char* WinKey = "\\Software\\Microsoft\\Windows\\CurrentVersion";
 
-class CpuSpeedTest : public testing::Test {
+class SystemInfoTest : public testing::Test {
 protected:
     void SetUp() override {
         plat::SetPrefixPath(dir_.Host("prefix"));
@@ -47,12 +47,12 @@ bool Grouped(const std::string& text, const std::string& separator) {
     return std::regex_match(text, std::regex("([1-9][0-9]{0,2}(" + separator + "[0-9]{3})*)? KB"));
 }
 
-TEST_F(CpuSpeedTest, GathersTheMachineOfAnNtPrefix) {
+TEST_F(SystemInfoTest, GathersTheMachineOfAnNtPrefix) {
     MachineText(NtKey, "RegisteredOwner", "Jan Kowalski");
     MachineText(NtKey, "RegisteredOrganization", "Velmor \xA3\xF3" "d\xBC");  // Łódź
     MachineText(NtKey, "SystemRoot", "c:\\Windows");
     Separator(".");
-    const TCPUSpeed cpu;
+    const SystemInfo cpu;
 
 #if defined(__x86_64__) || defined(__i386__)
     EXPECT_GT(cpu.CPUSpeed(), 0.0);
@@ -76,20 +76,8 @@ TEST_F(CpuSpeedTest, GathersTheMachineOfAnNtPrefix) {
     EXPECT_EQ(cpu.ResourcesSize(), "2.097.024 KB");  // the 32-bit address space less its guard areas
 }
 
-TEST_F(CpuSpeedTest, WritesAreDiscardedExceptTheDrive) {
-    TCPUSpeed cpu;
-    const TCPUSpeed& gathered = cpu;
-    const std::string winDir = gathered.WinDir(), user = gathered.NetworkUser(), memory = gathered.MemorySize();
-    const double speed = gathered.CPUSpeed();
-    cpu.SetWinDir("D:\\OTHER\\");
-    cpu.SetNetworkUser("someone");
-    cpu.SetMemorySize("1 KB");
-    cpu.SetCPUSpeed(1.0);
-    EXPECT_EQ(cpu.WinDir(), winDir);
-    EXPECT_EQ(cpu.NetworkUser(), user);
-    EXPECT_EQ(cpu.MemorySize(), memory);
-    EXPECT_EQ(cpu.CPUSpeed(), speed);
-
+TEST_F(SystemInfoTest, WritingTheDriveRecomputesItsSizes) {
+    SystemInfo cpu;
     // Writing the drive recomputes both sizes in plain decimal.
     plat::DiskSpace space;
     ASSERT_TRUE(plat::GetDiskFreeSpaceExA("C:\\", space));
@@ -118,14 +106,14 @@ TEST_F(CpuSpeedTest, WritesAreDiscardedExceptTheDrive) {
     }
 }
 
-TEST_F(CpuSpeedTest, NinetyFiveFamilyWithoutOwner) {
+TEST_F(SystemInfoTest, NinetyFiveFamilyWithoutOwner) {
     {
         plat::TRegistry reg;
         reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
         ASSERT_TRUE(reg.DeleteKey("\\Software\\Microsoft\\Windows NT"));
     }
     MachineText(WinKey, "VersionNumber", "4.90.3000");
-    const TCPUSpeed cpu;
+    const SystemInfo cpu;
     EXPECT_EQ(cpu.SysVersion(), "Windows 95");
     EXPECT_EQ(cpu.WinVersion(), "4.90");
     EXPECT_EQ(cpu.WinBuild(), "3000");  // the high word carries the version
@@ -134,19 +122,19 @@ TEST_F(CpuSpeedTest, NinetyFiveFamilyWithoutOwner) {
     EXPECT_EQ(cpu.WinDir(), "C:\\WINDOWS\\");
 }
 
-TEST_F(CpuSpeedTest, OwnerOfTheNinetyFiveKeyOnThatFamily) {
-    // TNewRegistry reads sections of any root.
+TEST_F(SystemInfoTest, OwnerOfTheNinetyFiveKeyOnThatFamily) {
+    // RegistrySections reads sections of any root.
     MachineText(WinKey, "RegisteredOwner", "Anna");
-    components::TNewRegistry reg("\\SOFTWARE\\Microsoft\\Windows", plat::HKEY_LOCAL_MACHINE);
+    components::RegistrySections reg("\\SOFTWARE\\Microsoft\\Windows", plat::HKEY_LOCAL_MACHINE);
     EXPECT_EQ(reg.RootKey(), plat::HKEY_LOCAL_MACHINE);
     EXPECT_EQ(reg.ReadString("CurrentVersion", "RegisteredOwner", "Failure"), "Anna");
     EXPECT_EQ(reg.ReadString("CurrentVersion", "RegisteredOrganization", "Failure"), "Failure");
     EXPECT_EQ(reg.ReadString("NoSuchSection", "RegisteredOwner", "Failure"), "Failure");
 }
 
-TEST_F(CpuSpeedTest, NewRegistryCreatesItsKey) {
+TEST_F(SystemInfoTest, RegistrySectionsCreatesItsKey) {
     {
-        components::TNewRegistry reg("\\SOFTWARE\\Kodrix Test\\Deep", plat::HKEY_LOCAL_MACHINE);
+        components::RegistrySections reg("\\SOFTWARE\\Kodrix Test\\Deep", plat::HKEY_LOCAL_MACHINE);
         EXPECT_TRUE(reg.HasCurrentKey());
     }
     plat::TRegistry check;

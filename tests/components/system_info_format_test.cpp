@@ -1,6 +1,6 @@
 // Text forms and the tick arithmetic of the system-information component.
 #include "components/clock_rate.h"
-#include "components/cpuspeed_format.h"
+#include "components/system_info_format.h"
 
 #include <gtest/gtest.h>
 
