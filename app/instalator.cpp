@@ -8,7 +8,6 @@
 #include "app/texts.h"
 #include "platform/machine.h"
 #include "platform/prefix.h"
-#include "platform/prefix_create.h"
 #include "platform/textcodec.h"
 
 namespace app {

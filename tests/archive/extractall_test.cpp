@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/extractall.h"
+#include "archive/folder_path.h"
 #include "archive/zipread.h"
 #include "archive_env.h"
 
@@ -249,11 +250,11 @@ TEST_F(DriveTest, MakeFolderPathMakesEveryMissingLevel) {
     MakeFolderPath("rel\\x\\");
     MakeFolderPath("T:\\");
     MakeFolderPath("");
-    EXPECT_TRUE(IsFolder("T:\\a\\b\\c"));
-    EXPECT_TRUE(IsFolder("T:\\rel\\x"));
+    EXPECT_TRUE(plat::FolderExists("T:\\a\\b\\c"));
+    EXPECT_TRUE(plat::FolderExists("T:\\rel\\x"));
     Write("file.txt", ToBytes("x"));
-    EXPECT_FALSE(IsFolder("T:\\file.txt"));
-    EXPECT_FALSE(IsFolder("T:\\missing"));
+    EXPECT_FALSE(plat::FolderExists("T:\\file.txt"));
+    EXPECT_FALSE(plat::FolderExists("T:\\missing"));
     EXPECT_EQ(plat::GetCurrentDir(), "T:\\");
 }
 

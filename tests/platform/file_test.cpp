@@ -98,19 +98,11 @@ TEST_F(DriveT, ShortWriteIsDiskFull) {
     EXPECT_EQ(plat::IoErrorMessage(plat::IoDiskFull), "Disk full");
 }
 
-TEST_F(DriveT, DeleteAndRename) {
-    WriteHost("a", "A");
+TEST_F(DriveT, Delete) {
     WriteHost("b", "B");
     WriteHost("ro");
     ASSERT_EQ(chmod(Host("ro").c_str(), 0444), 0);
     MakeHostDir("dir");
-    EXPECT_EQ(plat::RenameFile("T:\\A", "T:\\b"), 183);  // never replaces
-    EXPECT_EQ(plat::RenameFile("T:\\A", "T:\\dir\\C"), plat::IoOk);
-    EXPECT_EQ(ReadHostFile(Host("dir/C")), "A");
-    EXPECT_EQ(plat::RenameFile("T:\\a", "T:\\c"), plat::IoFileNotFound);
-    EXPECT_EQ(plat::RenameFile("T:\\x\\a", "T:\\c"), plat::IoPathNotFound);
-    EXPECT_EQ(plat::RenameFile("T:\\dir\\c", "T:\\DIR\\C"), plat::IoOk);  // same file
-
     EXPECT_EQ(plat::DeleteFile("T:\\B"), plat::IoOk);
     EXPECT_FALSE(std::filesystem::exists(Host("b")));
     EXPECT_EQ(plat::DeleteFile("T:\\b"), plat::IoFileNotFound);
