@@ -7,7 +7,6 @@
 #include "app/error_box.h"
 #include "app/texts.h"
 #include "platform/machine.h"
-#include "platform/prefix.h"
 #include "platform/textcodec.h"
 
 namespace app {
