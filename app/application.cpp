@@ -6,9 +6,8 @@
 #include "app/silent.h"
 #include "app/texts.h"
 #include "platform/machine.h"
-#include "platform/prefix.h"
-#include "platform/prefix_create.h"
 #include "platform/terminal.h"
+#include "platform/textcodec.h"
 
 namespace app {
 

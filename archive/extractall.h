@@ -55,11 +55,4 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
 // archive. Ends where the walk ends (at the end of the directory or at damage).
 ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list);
 
-// Creates the folder path (ending with "\") and every missing folder above it; failures
-// are left for the caller to notice.
-void MakeFolderPath(std::string_view path);
-
-// True when a folder of that path exists.
-bool IsFolder(std::string_view path);
-
 }  // namespace ziparchive

@@ -13,9 +13,6 @@ namespace ziparchive {
 // True when the file is a ZIP archive or an executable with one appended. Leaves the
 // process's current directory as it was.
 bool DetectArchive(std::string_view path);
-// header holds the first 10 bytes of the open file (which begin "MZ"); true when the
-// local signature stands right behind the DOS image.
-bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file);
 
 // Loads the directory into entry and reads the first entry: a WalkResult. Raises
 // plat::IoError only when the file's size cannot be taken.

@@ -4,13 +4,12 @@
 #include "platform/prefix.h"
 #include "platform/registry.h"
 #include "platform/winpath.h"
+#include "support/host_files.h"
 #include "support/wine_prefix.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <chrono>
 #include <thread>
 
@@ -18,12 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileTextOrEmpty;
 
 TEST(LinkInWine, WineStartsTheProgramInItsFolderWithItsArguments) {
     if (!testsupport::WinePrefix::Available()) GTEST_SKIP() << "wine64 is not installed";
@@ -53,10 +47,10 @@ TEST(LinkInWine, WineStartsTheProgramInItsFolderWithItsArguments) {
     // Wine's start may return before the program it started has written its answer.
     const std::string answer = wine.Path() + "/drive_c/where.txt";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ReadText(answer).size() < 2 && std::chrono::steady_clock::now() < deadline)
+    while (ReadFileTextOrEmpty(answer).size() < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     wine.Wait();
-    EXPECT_EQ(ReadText(answer), "C:\\windows\\system32\r\n");
+    EXPECT_EQ(ReadFileTextOrEmpty(answer), "C:\\windows\\system32\r\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/drives.h"
 #include "platform/ui/fl_common.h"
-#include "platform/ui/folders.h"
+#include "platform/ui/folder_list.h"
 #include "platform/winpath.h"
 
 namespace plat::ui {
@@ -35,7 +35,6 @@ class FolderList : public Fl_Hold_Browser, public Widget {
 public:
     FolderList(const Design& design, int x, int y)
         : Fl_Hold_Browser(x, y, design.Width, design.Height), itemHeight_(design.ItemHeight) {
-        user_data(static_cast<Widget*>(this));
         box(FL_NO_BOX);
         color(FL_WHITE);
         selection_color(ToFl(Highlight));
@@ -118,7 +117,6 @@ private:
 class DriveList : public Fl_Choice, public Widget {
 public:
     DriveList(const Design& design, int x, int y) : Fl_Choice(x, y, design.Width, design.Height) {
-        user_data(static_cast<Widget*>(this));
         textfont(DialogFont(false, false));
         textsize(design.Font.HeightPx);
         down_box(FL_FLAT_BOX);
