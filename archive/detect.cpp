@@ -18,8 +18,8 @@ constexpr std::size_t SniffLength = 10;
 int EnterFolder(std::string_view path) { return plat::SetCurrentDir(path); }
 
 bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file) {
-    const std::int64_t pages = Get16(header + ExePages);
-    const std::int64_t lastPageBytes = Get16(header + ExeLastPageBytes);
+    const std::int64_t pages = ReadLe16(header + ExePages);
+    const std::int64_t lastPageBytes = ReadLe16(header + ExeLastPageBytes);
     const std::int64_t imageEnd = lastPageBytes != 0 ? pages * ExePageSize + lastPageBytes - ExePageSize
                                                      : pages * ExePageSize;
     if (imageEnd <= 0) return false;

@@ -14,8 +14,6 @@ constexpr unsigned MaxCodeLength = 16;
 constexpr unsigned MaxSymbols = 288;
 constexpr unsigned EndOfBlockSymbol = 256;
 
-enum BuildResult : int { BuildComplete = 0, BuildIncomplete = 1, BuildBadLengths = 2, BuildNoMemory = 3 };
-
 // One table block: a header entry (entry count, next block of the chain) followed by
 // 2^bits entries. Unfilled entries decode as invalid codes.
 HuffEntry* AllocateBlock(unsigned bits) {
@@ -40,14 +38,14 @@ unsigned SubTableBits(const unsigned* counts, unsigned len, unsigned codesLeft, 
                       unsigned longest, unsigned lookupBits, unsigned eobLen) {
     const unsigned limit = std::min(longest - w, lookupBits);
     unsigned j = len - w;
-    unsigned free = 1u << j;
-    if (free > codesLeft) {
-        free -= codesLeft;
+    unsigned room = 1u << j;  // patterns of a j-bit table that the codes so far leave free
+    if (room > codesLeft) {
+        room -= codesLeft;
         unsigned next = len;
         while (++j < limit) {
-            free <<= 1;
-            if (free <= counts[++next]) break;
-            free -= counts[next];
+            room <<= 1;
+            if (room <= counts[++next]) break;
+            room -= counts[next];
         }
     }
     // Let the end-of-block code end at a table's edge, where that leaves room for len.
@@ -57,13 +55,13 @@ unsigned SubTableBits(const unsigned* counts, unsigned len, unsigned codesLeft, 
 
 }  // namespace
 
-int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simpleCount,
-                   const std::uint16_t* bases, const std::uint16_t* extras, HuffEntry*& table,
-                   std::int32_t& lookupBits) {
+HuffBuildResult BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simpleCount,
+                               const std::uint16_t* bases, const std::uint16_t* extras, HuffEntry*& table,
+                               std::int32_t& lookupBits) {
     table = nullptr;
     if (count == 0 || count > MaxSymbols) {
         lookupBits = 0;
-        return BuildBadLengths;
+        return HuffBuildResult::BadLengths;
     }
     const unsigned eobLen = count > EndOfBlockSymbol ? lengths[EndOfBlockSymbol] : MaxCodeLength;
 
@@ -71,13 +69,13 @@ int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simple
     for (unsigned s = 0; s < count; ++s) {
         if (lengths[s] > MaxCodeLength) {
             lookupBits = 0;
-            return BuildBadLengths;
+            return HuffBuildResult::BadLengths;
         }
         ++counts[lengths[s]];
     }
     if (counts[0] == count) {
         lookupBits = 0;
-        return BuildComplete;
+        return HuffBuildResult::Complete;
     }
 
     unsigned shortest = 1;
@@ -90,11 +88,11 @@ int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simple
     int unused = 1 << shortest;
     for (unsigned len = shortest; len < longest; ++len) {
         unused -= int(counts[len]);
-        if (unused < 0) return BuildBadLengths;
+        if (unused < 0) return HuffBuildResult::BadLengths;
         unused <<= 1;
     }
     unused -= int(counts[longest]);
-    if (unused < 0) return BuildBadLengths;
+    if (unused < 0) return HuffBuildResult::BadLengths;
     counts[longest] += unsigned(unused);
 
     // Used symbols sorted by code length, then by symbol.
@@ -129,7 +127,7 @@ int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simple
                 if (!block) {
                     FreeHuffTable(table);
                     table = nullptr;
-                    return BuildNoMemory;
+                    return HuffBuildResult::OutOfMemory;
                 }
                 if (lastBlock) lastBlock[-1].SubTable = block;
                 else table = block;
@@ -182,7 +180,7 @@ int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simple
             }
         }
     }
-    return (unused != 0 && longest != 1) ? BuildIncomplete : BuildComplete;
+    return (unused != 0 && longest != 1) ? HuffBuildResult::Incomplete : HuffBuildResult::Complete;
 }
 
 void FreeHuffTable(HuffEntry* table) {
