@@ -31,7 +31,7 @@ constexpr unsigned StackSlots = 8193;
 static_assert(StackOffset + StackSlots == WindowSize);
 static_assert(StackSlots >= CodeLimit);
 
-// The code tables over the window. PrefixOf cells sit at an odd offset, hence memcpy.
+// The code tables over the window. Prefix cells sit at an odd offset, hence memcpy.
 struct CodeTable {
     explicit CodeTable(std::uint8_t* window)
         : prefix(window + PrefixOffset - 2 * FirstFreeCode), suffix(window + SuffixOffset - FirstFreeCode) {}
@@ -91,11 +91,11 @@ private:
 // codes into one list in increasing order. The decode stack, empty between codes, holds
 // a flag per code meanwhile: set for a code that some code in use names as its prefix.
 // Both loops are branch-free: writes that must not land go to a sink (flag slot 0, and
-// the PrefixOf cell of code 8192, which no code can name).
-void PartialClear(const CodeTable& t, std::uint8_t* isPrefix, int& freeHead) {
+// the prefix cell of code 8192, which no code can name).
+void PartialClear(const CodeTable& codes, std::uint8_t* isPrefix, int& freeHead) {
     std::memset(isPrefix, 0, CodeLimit);
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
-        const int p = t.Prefix(c);  // negative for a free code
+        const int p = codes.Prefix(c);  // negative for a free code
         isPrefix[p >= FirstFreeCode ? p : 0] = 1;
     }
     // A free code named by damaged data stays free: its own cell is negative.
@@ -103,13 +103,13 @@ void PartialClear(const CodeTable& t, std::uint8_t* isPrefix, int& freeHead) {
     int last = Sink;
     int head = Sink;
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
-        const bool keep = isPrefix[c] && t.Prefix(c) >= 0;
-        t.SetPrefix(keep ? Sink : last, -c);
+        const bool keep = isPrefix[c] && codes.Prefix(c) >= 0;
+        codes.SetPrefix(keep ? Sink : last, -c);
         head = (!keep && head == Sink) ? c : head;
         last = keep ? last : c;
     }
-    if (last != Sink) t.SetPrefix(last, -CodeLimit);
-    t.SetPrefix(Sink, 0);
+    if (last != Sink) codes.SetPrefix(last, -CodeLimit);
+    codes.SetPrefix(Sink, 0);
     freeHead = head;
 }
 
@@ -124,8 +124,8 @@ int Unshrink(DecoderState& s) {
     s.BitBuffer = 0;
 
     std::memset(s.OutputWindow, 0, WindowSize);
-    const CodeTable t(s.OutputWindow);
-    for (int c = FirstFreeCode; c < CodeLimit; ++c) t.SetPrefix(c, -(c + 1));
+    const CodeTable codes(s.OutputWindow);
+    for (int c = FirstFreeCode; c < CodeLimit; ++c) codes.SetPrefix(c, -(c + 1));
     int freeHead = FirstFreeCode;
     std::uint8_t* const stack = s.OutputWindow + StackOffset;
     ShrunkOutput out(s);
@@ -152,7 +152,7 @@ int Unshrink(DecoderState& s) {
             if (what == EscapeWiden) {
                 if (++codeBits > MaxCodeBits) return ExtractBadData;
             } else if (what == EscapePartialClear) {
-                PartialClear(t, stack, freeHead);
+                PartialClear(codes, stack, freeHead);
             } else {
                 return ExtractBadData;
             }
@@ -165,14 +165,14 @@ int Unshrink(DecoderState& s) {
             if (!out.Put(firstByte)) return ExtractWriteFailed;
         } else {
             unsigned top = StackSlots;
-            if (t.Prefix(code) < 0) {  // the code being defined: previous string + its first byte
+            if (codes.Prefix(code) < 0) {  // the code being defined: previous string + its first byte
                 stack[--top] = firstByte;
                 code = previousCode;
             }
             while (code > Escape) {
                 if (top == 0) return ExtractBadData;  // a looping chain
-                stack[--top] = t.Suffix(code);
-                code = t.Prefix(code);
+                stack[--top] = codes.Suffix(code);
+                code = codes.Prefix(code);
             }
             firstByte = static_cast<std::uint8_t>(code);
             if (!out.Put(firstByte) || !out.PutBlock(stack + top, StackSlots - top)) return ExtractWriteFailed;
@@ -180,9 +180,9 @@ int Unshrink(DecoderState& s) {
 
         if (freeHead < CodeLimit) {
             const int c = freeHead;
-            freeHead = -t.Prefix(c);
-            t.SetPrefix(c, previousCode);
-            t.SetSuffix(c, firstByte);
+            freeHead = -codes.Prefix(c);
+            codes.SetPrefix(c, previousCode);
+            codes.SetSuffix(c, firstByte);
         }
         previousCode = thisCode;
     }
