@@ -355,10 +355,18 @@ TEST_F(InflateTest, RandomBytesEndWithAnError) {
 TEST_F(InflateTest, StreamRunningIntoEndOfFileIsReadFailure) {
     // No central directory behind the data: the reader runs dry.
     const Bytes packed = RawDeflate(MakeContent(Content::Text, 5000), 6);
-    Bytes archive = {0x50, 0x4B, 0x03, 0x04, 20, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const auto size = static_cast<std::uint32_t>(packed.size());
-    testsupport::PutLe32(archive, size);
-    archive.insert(archive.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+    using testsupport::PutLe16;
+    using testsupport::PutLe32;
+    Bytes archive;
+    PutLe32(archive, 0x04034B50);
+    PutLe16(archive, 20);  // version
+    PutLe16(archive, 0);   // flags
+    PutLe16(archive, 8);   // method
+    PutLe32(archive, 0);   // time
+    PutLe32(archive, 0);   // CRC-32
+    PutLe32(archive, static_cast<std::uint32_t>(packed.size()));
+    PutLe32(archive, 0);  // size
+    PutLe32(archive, 0);  // name and extra lengths
     archive.insert(archive.end(), packed.begin(), packed.begin() + packed.size() / 2);
     WriteRaw("a.zip", archive);
     EXPECT_EQ(Extract(0), ExtractReadFailed);
