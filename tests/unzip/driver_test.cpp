@@ -155,6 +155,9 @@ TEST_F(DriverTest, FolderThatCannotBeMadeFailsTheEntry) {
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", "C:\\blocker\\sub\\f.txt", 0, offset, 0, 0), ExtractWriteFailed);
     std::filesystem::create_directories(Host("isfolder"));
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", "C:\\isfolder", 0, offset, 0, 0), ExtractWriteFailed);
+    // A drive that is not there: nothing is made, not even below the current directory.
+    EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", "Q:\\lost\\f.txt", 0, offset, 0, 0), ExtractWriteFailed);
+    EXPECT_FALSE(HostExists("lost"));
     EXPECT_FALSE(ThisThreadDecoder().InUse());
 }
 
