@@ -45,7 +45,7 @@ struct KeyCopy {
 
 KeyCopy Snapshot(const Key& key) {
     KeyCopy copy{key.name, {}, {}};
-    for (const auto& v : key.values) copy.values.push_back(*v);
+    for (const auto& v : key.Values()) copy.values.push_back(*v);
     for (const auto& sub : key.subkeys) copy.subkeys.push_back(Snapshot(*sub));
     return copy;
 }
@@ -297,7 +297,7 @@ std::vector<std::string> TRegistry::GetValueNames() {
     Target target;
     if (!Current(target)) return names;
     if (const Key* key = reg::HiveOf(target.kind).Get().Find(target.path))
-        for (const auto& v : key->values) names.push_back(reg::Utf16ToCp1250(v->name));
+        for (const auto& v : key->Values()) names.push_back(reg::Utf16ToCp1250(v->name));
     return names;
 }
 
@@ -343,5 +343,10 @@ void TRegIniFile::WriteInteger(const std::string& section, const std::string& id
 }
 
 void FlushRegistry() { reg::SaveAllHives(); }
+
+void LoadRegistry() {
+    reg::HiveOf(HiveKind::Machine).Get();
+    reg::HiveOf(HiveKind::User).Get();
+}
 
 }  // namespace plat
