@@ -130,7 +130,8 @@ HiveFile::Identity HiveFile::CurrentIdentity() const {
 }
 
 void HiveFile::Load() {
-    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe in place of the file is refused below instead of waited on.
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) throw Unreadable(path_, ErrnoText());
         hive_ = std::make_unique<Hive>(kind_ == HiveKind::User ? kUserPreamble : kMachinePreamble);
