@@ -13,7 +13,7 @@ constexpr std::size_t kBlock = 1 << 20;
 
 class Output {
 public:
-    explicit Output(const std::function<void(std::string_view)>& put) : put_(put) { buffer_.reserve(kBlock); }
+    explicit Output(const std::function<void(std::string_view)>& put) : put_(put) {}
 
     // Only the last line of a file may lack its line end; whatever follows it is new.
     void Put(std::string_view piece) {

@@ -116,7 +116,6 @@ TEST(ManySiblingsOutOfOrder, ListInTheOrderOfTheirNamesWithoutRegardToCase) {
     while (names.size() < 300) {
         std::u16string name(1 + rng() % 9, u'a');
         for (char16_t& c : name) c = letters[rng() % letters.size()];
-        if (name.back() == 0) continue;  // a zero at the end stands for the end in the file
         if (std::none_of(names.begin(), names.end(), [&](const auto& n) { return EqualNoCase(n, name); }))
             names.push_back(name);
     }
