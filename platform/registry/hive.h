@@ -106,6 +106,7 @@ private:
 
     std::string text_;           // the file as read
     std::string_view preamble_;  // in text_
+    bool openEnd_ = false;       // text_ ends in hex data that asks for a next line
     Key root_;
     std::vector<Key*> sections_;  // in the order they are written
 };

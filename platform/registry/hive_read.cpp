@@ -187,6 +187,7 @@ void Hive::ReadSections() {
         // Only a value line that ends in a backslash may take the following lines along.
         if (current && MayContinue(content) && ReadValueLines(lines, start, name, dataText, raw)) {
             contentEnd = lines.Pos();
+            openEnd_ = lines.Done() && WantsNextLine(dataText);
             continue;
         }
         if (!IsBlank(line)) contentEnd = lines.Pos();

@@ -13,15 +13,19 @@ constexpr std::size_t kBlock = 1 << 20;
 
 class Output {
 public:
-    explicit Output(const std::function<void(std::string_view)>& put) : put_(put) {}
+    // openEnd: the end of the file's text when its last line would take the next one along
+    // (hex data that goes on); a line that changes nothing goes between them then.
+    Output(const std::function<void(std::string_view)>& put, const char* openEnd) : put_(put), openEnd_(openEnd) {}
 
     // Only the last line of a file may lack its line end; whatever follows it is new.
     void Put(std::string_view piece) {
         if (piece.empty()) return;
         if (started_ && last_ != '\n') Append("\n");
+        if (afterOpenEnd_) Append(kStopLine);
         Append(piece);
         started_ = true;
         last_ = piece.back();
+        afterOpenEnd_ = piece.data() + piece.size() == openEnd_;
     }
     void Flush() {
         if (!buffer_.empty()) put_(buffer_);
@@ -29,6 +33,9 @@ public:
     }
 
 private:
+    // Joined to hex data, it ends the data without making it valid.
+    static constexpr std::string_view kStopLine = ";\n";
+
     void Append(std::string_view piece) {
         if (buffer_.size() + piece.size() > kBlock) Flush();
         if (piece.size() >= kBlock)
@@ -38,8 +45,10 @@ private:
     }
 
     const std::function<void(std::string_view)>& put_;
+    const char* openEnd_;
     std::string buffer_;
     bool started_ = false;
+    bool afterOpenEnd_ = false;
     char last_ = 0;
 };
 
@@ -47,7 +56,7 @@ private:
 
 void Hive::Write(const std::function<void(std::string_view)>& put) {
     PlaceNewSections();
-    Output out(put);
+    Output out(put, openEnd_ ? text_.data() + text_.size() : nullptr);
     out.Put(preamble_);
     for (const Key* key : sections_) {
         if (!key->contents_) {

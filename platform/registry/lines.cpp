@@ -56,15 +56,15 @@ bool ReadValueLines(LineReader& lines, std::size_t lineStart, std::u16string& na
     if (!ParseValueName(content, name, dataPos)) return false;
     data.assign(content.substr(dataPos));
     // Long hex data goes on after a backslash on the following lines.
-    if (data.starts_with("hex")) {
-        while (MayContinue(data) && !lines.Done()) {
-            data.resize(TrimRight(data).size() - 1);
-            data += TrimLeft(Content(lines.Next()));
-        }
+    while (WantsNextLine(data) && !lines.Done()) {
+        data.resize(TrimRight(data).size() - 1);
+        data += TrimLeft(Content(lines.Next()));
     }
     raw = lines.Since(lineStart);
     return true;
 }
+
+bool WantsNextLine(std::string_view data) { return data.starts_with("hex") && MayContinue(data); }
 
 std::uint64_t KeyLineFileTime(std::string_view rest) {
     std::uint64_t seconds = 0;

@@ -40,6 +40,8 @@ bool MayContinue(std::string_view content);
 // as read. False when the line is no value line (nothing more is taken then).
 bool ReadValueLines(LineReader& lines, std::size_t lineStart, std::u16string& name, std::string& data,
                     std::string_view& raw);
+// Whether joined data would take the next line too, were there one.
+bool WantsNextLine(std::string_view data);
 
 // FILETIME of the seconds after a key line's path, and of a #time line's hex digits.
 std::uint64_t KeyLineFileTime(std::string_view rest);

@@ -300,6 +300,8 @@ TEST(RegistryFormat, ReadsOddFilesTheWayTheyAreMeant) {
          "\n\\A\n  x 4:3,0,0,0,\n  y 4:2,0,0,0,\n\\B\n"},
         {"hex data goes on over the next line even when it looks like a key line",
          head + "[A] 1\n\"h\"=hex:01,\\\n  02\n\"i\"=hex:03,\\\n[B] 1\n", "\n\\A\n  h 3:1,2,\n"},
+        {"hex data cut off by the end of the file, written with a section after it",
+         head + "[A] 1\n\"x\"=dword:00000001\n\n[B] 1\n\n[A] 2\n\"h\"=hex:01,\\", "\n\\A\n  x 4:1,0,0,0,\n\\B\n"},
         {"a line that is no value is kept, not read", head + "[A] 1\n\"bad\"=dword:xyz\n\"ok\"=\"\"\n",
          "\n\\A\n  ok 1:0,0,\n"},
         {"line ends of either kind, and no line end at the very end",
