@@ -17,13 +17,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -237,12 +236,17 @@ void PlainRound(benchmark::State& state, const Shape& shape) {
 struct Memory {
     double load = 0;  // peak heap while loading, as a multiple of the file's size
     double save = 0;  // peak heap while saving (the loaded store included)
-    double loadSeconds = 0, saveSeconds = 0;
+    double loadSeconds = 0, saveSeconds = 0;        // on the clock
+    double loadCpuSeconds = 0, saveCpuSeconds = 0;  // of this process, which shares the machine
 };
 
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Seconds on the clock and of the process's CPU time.
+struct Stopwatch {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::clock_t cpu = std::clock();
+    double Wall() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(); }
+    double Cpu() const { return double(std::clock() - cpu) / CLOCKS_PER_SEC; }
+};
 
 // One round through the store on disk, outside the timed runs.
 Memory Measure(const Shape& shape) {
@@ -251,15 +255,17 @@ Memory Measure(const Shape& shape) {
     const std::size_t base = liveBytes;
     HiveFile file(shape.path, HiveKind::User);
     peakBytes = base;
-    auto start = std::chrono::steady_clock::now();
+    const Stopwatch load;
     file.Get();
-    m.loadSeconds = Since(start);
+    m.loadSeconds = load.Wall();
+    m.loadCpuSeconds = load.Cpu();
     m.load = double(peakBytes - base) / double(shape.text.size());
     file.Change(Change);
     peakBytes = liveBytes.load();
-    start = std::chrono::steady_clock::now();
+    const Stopwatch save;
     file.Save();
-    m.saveSeconds = Since(start);
+    m.saveSeconds = save.Wall();
+    m.saveCpuSeconds = save.Cpu();
     m.save = double(peakBytes - base) / double(shape.text.size());
     return m;
 }
@@ -272,10 +278,13 @@ std::vector<std::pair<std::string, Memory>>& Memories() {
 void Summary(const bench::Speeds& speed) {
     std::printf("\nGoal: a file of this size loads and saves in under %.0f s, in under %.0fx its size.\n", kGoalSeconds,
                 kGoalMemoryFactor);
+    double load[3] = {};
+    if (getloadavg(load, 3) > 0) std::printf("(load average of the machine now: %.1f)\n", load[0]);
     for (const auto& [name, m] : Memories()) {
         const Shape& shape = *std::find_if(Shapes().begin(), Shapes().end(), [&](const Shape& s) { return s.name == name; });
         const double mb = double(shape.text.size()) / 1e6;
-        std::printf("  %-14s %6.1f MB  one round: load %.2f s, save %.2f s", name.c_str(), mb, m.loadSeconds, m.saveSeconds);
+        std::printf("  %-14s %6.1f MB  one round: load %.2f s (CPU %.2f s), save %.2f s (CPU %.2f s)", name.c_str(), mb,
+                    m.loadSeconds, m.loadCpuSeconds, m.saveSeconds, m.saveCpuSeconds);
         std::printf("  peak heap: load %.2fx, save %.2fx %s\n", m.load, m.save,
                     m.load < kGoalMemoryFactor && m.save < kGoalMemoryFactor ? "(within)" : "(OVER)");
         const auto file = speed.find("file/" + name), plain = speed.find("plain/" + name);

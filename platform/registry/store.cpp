@@ -192,7 +192,13 @@ void HiveFile::Save() {
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) throw fail(ErrnoText());
     bool written = true;
-    hive_->Write([&](std::string_view piece) { written = written && WriteAll(fd, piece); });
+    try {
+        hive_->Write([&](std::string_view piece) { written = written && WriteAll(fd, piece); });
+    } catch (...) {
+        close(fd);
+        unlink(temp.c_str());
+        throw;
+    }
     written = written && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     const std::string error = ErrnoText();
     if (close(fd) != 0 || !written) throw fail(written ? ErrnoText() : error);
