@@ -2,9 +2,11 @@
 
 #include "platform/prefix.h"
 #include "platform/prefix_create.h"
+#include "platform/registry.h"
 #include "platform/winpath.h"
 
 #include <cctype>
+#include <exception>
 #include <filesystem>
 
 namespace plat {
@@ -46,6 +48,11 @@ bool OpenMachine() {
     const bool create = !PrefixExists();
     if (create) CreatePrefix();
     MapPrefixDrives();
+    try {
+        LoadRegistry();
+    } catch (const ERegistryException& e) {
+        std::throw_with_nested(MachineError("Cannot open the Windows machine in " + PrefixPath() + ": " + e.what()));
+    }
     return create;
 }
 

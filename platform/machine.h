@@ -13,7 +13,9 @@ public:
 // Opens the machine at PrefixPath(): creates the prefix from nothing when it does not
 // exist (see CreatePrefix), then fills the drive table from its dosdevices links, one
 // drive for each link named like "c:" (the target as the drive's folder). Answers true
-// when the prefix was created now. Raises MachineError when it cannot be created.
+// when the prefix was created now. Raises MachineError when it cannot be created, or when
+// a registry file of it cannot be read (the ERegistryException nested in it, found before
+// anything is changed).
 bool OpenMachine();
 
 // Refills the drive table from the prefix's dosdevices alone (drives not linked there

@@ -146,4 +146,9 @@ protected:
 // Saves every changed registry file of the process; raises ERegistryBusy on failure.
 void FlushRegistry();
 
+// Reads the registry files of the prefix in use (each file is read once and kept), so that
+// a damaged one is found before anything is changed. Raises ERegistryException naming the
+// file and the reason when one cannot be read or is not a registry file.
+void LoadRegistry();
+
 }  // namespace plat

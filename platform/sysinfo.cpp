@@ -23,14 +23,19 @@ constexpr OsVersionInfo DefaultVersion() { return {6, 1, 7601, PlatformWin32NT, 
 // either end.
 constexpr std::uint64_t Win32TotalVirtual = 0x7FFE0000u;
 
-// Text value of an HKLM key; nullopt when the key or the value is absent or not text.
+// Text value of an HKLM key; nullopt when the key or the value is absent or not text, or
+// the registry cannot be read (as the system's answers do not fail).
 std::optional<std::string> MachineText(const char* key, const char* name) {
-    TRegistry reg;
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (!reg.OpenKeyReadOnly(key)) return std::nullopt;
-    auto type = reg.GetDataType(name);
-    if (type != rdString && type != rdExpandString) return std::nullopt;
-    return reg.ReadString(name);
+    try {
+        TRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKeyReadOnly(key)) return std::nullopt;
+        auto type = reg.GetDataType(name);
+        if (type != rdString && type != rdExpandString) return std::nullopt;
+        return reg.ReadString(name);
+    } catch (const ERegistryException&) {
+        return std::nullopt;
+    }
 }
 
 // Up to `count` dot-separated decimal numbers ("6.1", "4.10.2222"); missing ones are 0.

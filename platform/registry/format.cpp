@@ -101,7 +101,6 @@ std::string EscapeText(std::u16string_view s, const char specials[2]) {
             std::snprintf(buffer, sizeof buffer, hexNext ? "\\x%04x" : "\\x%x", unsigned(c));
             out += buffer;
         } else if (c < 32) {
-            if (c == 0 && !more) continue;  // the terminating zero
             if (kControlEscapes[c] != '.') {
                 out += '\\';
                 out += kControlEscapes[c];
@@ -206,7 +205,8 @@ std::string FormatValue(std::u16string_view name, std::uint32_t type, std::strin
             std::snprintf(prefix, sizeof prefix, "str(%x):", unsigned(type));
             line += prefix;
         }
-        return line + "\"" + EscapeText(DataUnits(data), "\"\"") + "\"\n";
+        // The terminating zero is not written.
+        return line + "\"" + EscapeText(DataUnits(data.substr(0, data.size() - 2)), "\"\"") + "\"\n";
     }
     if (type == REG_DWORD && data.size() == 4) {
         std::uint32_t value = 0;

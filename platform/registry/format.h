@@ -18,7 +18,6 @@
 namespace plat::reg {
 
 // Escaped text of s; specials are the two characters escaped besides the backslash.
-// A terminating zero at the very end of s is left out.
 std::string EscapeText(std::u16string_view s, const char specials[2]);
 // Reads escaped text from line[pos] up to the first unescaped end character; pos then
 // points behind it. False when the end character is missing.

@@ -7,10 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
+#include <string_view>
 
 #include "platform/prefix.h"
 #include "platform/registry.h"
@@ -32,7 +30,7 @@ std::string FolderOf(const std::string& path) {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -42,6 +40,35 @@ bool WriteAll(int fd, const std::string& text) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// Registry files are read whole; places in them are kept in 32 bits.
+constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFFu;
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() { close(fd); }
+};
+
+ERegistryException Unreadable(const std::string& path, const std::string& reason) {
+    return ERegistryException("Cannot read the registry file '" + path + "': " + reason);
+}
+
+// The whole file, which should be size bytes long (it may have changed since: one byte
+// more is asked for, to see the end).
+bool ReadAll(int fd, std::size_t size, std::string& text) {
+    text.resize(size + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) text.resize(2 * got);
+        const ssize_t n = read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
     return true;
 }
 
@@ -87,10 +114,8 @@ HiveTable& Table() {
 
 HiveFile::HiveFile(std::string path, HiveKind kind) : path_(std::move(path)), kind_(kind) {}
 
-HiveFile::Identity HiveFile::CurrentIdentity() const {
-    struct stat st{};
+HiveFile::Identity HiveFile::IdentityOf(const struct stat& st) {
     Identity id;
-    if (stat(path_.c_str(), &st) != 0) return id;
     id.exists = true;
     id.dev = st.st_dev;
     id.ino = st.st_ino;
@@ -99,21 +124,34 @@ HiveFile::Identity HiveFile::CurrentIdentity() const {
     return id;
 }
 
+HiveFile::Identity HiveFile::CurrentIdentity() const {
+    struct stat st{};
+    return stat(path_.c_str(), &st) == 0 ? IdentityOf(st) : Identity{};
+}
+
 void HiveFile::Load() {
-    const Identity id = CurrentIdentity();
-    if (!id.exists) {
+    // Not blocking: a pipe in place of the file is refused below instead of waited on.
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) throw Unreadable(path_, ErrnoText());
         hive_ = std::make_unique<Hive>(kind_ == HiveKind::User ? kUserPreamble : kMachinePreamble);
-    } else {
-        std::ifstream in(path_, std::ios::binary);
-        if (!in) throw ERegistryException("Cannot read the registry file '" + path_ + "'");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        try {
-            hive_ = Hive::Parse(text);
-        } catch (const ERegistryException&) {
-            throw ERegistryException("'" + path_ + "' is not a registry file");
-        }
+        loaded_ = {};
+        return;
     }
-    loaded_ = id;
+    const FileCloser closer{fd};
+    struct stat st{};
+    if (fstat(fd, &st) != 0) throw Unreadable(path_, ErrnoText());
+    if (S_ISDIR(st.st_mode)) throw Unreadable(path_, std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode)) throw Unreadable(path_, "not a regular file");
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) throw Unreadable(path_, "larger than 4 GB");
+    std::string text;
+    if (!ReadAll(fd, static_cast<std::size_t>(st.st_size), text)) throw Unreadable(path_, ErrnoText());
+    try {
+        hive_ = Hive::Parse(std::move(text));
+    } catch (const ERegistryException& e) {
+        throw ERegistryException("'" + path_ + "' is " + e.what());
+    }
+    loaded_ = IdentityOf(st);
 }
 
 Hive& HiveFile::Get() {
@@ -144,7 +182,6 @@ void HiveFile::Save() {
         Load();
         for (const auto& op : journal_) op(*hive_);
     }
-    const std::string text = hive_->Serialize();
     const std::string temp = path_ + ".kxtmp" + std::to_string(getpid());
     auto fail = [&](const std::string& what) {
         unlink(temp.c_str());
@@ -154,7 +191,15 @@ void HiveFile::Save() {
     const mode_t mode = stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) throw fail(ErrnoText());
-    const bool written = WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool written = true;
+    try {
+        hive_->Write([&](std::string_view piece) { written = written && WriteAll(fd, piece); });
+    } catch (...) {
+        close(fd);
+        unlink(temp.c_str());
+        throw;
+    }
+    written = written && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     const std::string error = ErrnoText();
     if (close(fd) != 0 || !written) throw fail(written ? ErrnoText() : error);
     if (rename(temp.c_str(), path_.c_str()) != 0) throw fail(ErrnoText());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
 
     const std::string& Path() const { return path_; }
     // The loaded tree, reloaded first when the file changed and nothing is unsaved.
-    // Raises ERegistryException when the file is not a registry file.
+    // Raises ERegistryException, naming the file and the reason, when the file cannot be
+    // read or is not a registry file. A file that does not exist is an empty one.
     Hive& Get();
     // Applies op to the tree and records it. Raises ERegistryBusy while a wineserver holds
     // the prefix.
@@ -41,6 +43,7 @@ private:
         long long mtimeNs = 0;
         bool operator==(const Identity&) const = default;
     };
+    static Identity IdentityOf(const struct stat& st);
     Identity CurrentIdentity() const;
     void Load();
     void CheckPrefixFree() const;

@@ -108,6 +108,13 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+std::uint64_t HashNoCase(std::u16string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    for (char16_t c : name) hash = (hash ^ FoldCase(c)) * 0x100000001b3ull;
+    hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdull;  // spread into the low bits
+    return hash ^ (hash >> 33);
+}
+
 std::string StringData(std::u16string_view text) {
     std::string data;
     data.reserve(text.size() * 2 + 2);

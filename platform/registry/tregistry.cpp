@@ -36,7 +36,7 @@ struct KeyCopy {
 
 KeyCopy Snapshot(const Key& key) {
     KeyCopy copy{key.name, {}, {}};
-    for (const auto& v : key.values) copy.values.push_back(*v);
+    for (const auto& v : key.Values()) copy.values.push_back(*v);
     for (const auto& sub : key.subkeys) copy.subkeys.push_back(Snapshot(*sub));
     return copy;
 }
@@ -283,7 +283,7 @@ std::vector<std::string> TRegistry::GetValueNames() {
     Target target;
     if (!Current(target)) return names;
     if (const Key* key = reg::HiveOf(target.kind).Get().Find(target.path))
-        for (const auto& v : key->values) names.push_back(Utf16ToCp1250(v->name));
+        for (const auto& v : key->Values()) names.push_back(Utf16ToCp1250(v->name));
     return names;
 }
 
@@ -329,5 +329,10 @@ void TRegIniFile::WriteInteger(const std::string& section, const std::string& id
 }
 
 void FlushRegistry() { reg::SaveAllHives(); }
+
+void LoadRegistry() {
+    reg::HiveOf(HiveKind::Machine).Get();
+    reg::HiveOf(HiveKind::User).Get();
+}
 
 }  // namespace plat

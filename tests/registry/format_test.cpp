@@ -262,3 +262,54 @@ TEST(RegistryText, UnicodeAndCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every key below key with its values, one line each, in the order they are listed.
+std::string Listing(const Key& key, const std::string& path = "") {
+    std::string out = path + "\n";
+    for (const auto& v : key.Values()) {
+        out += "  " + Utf16ToUtf8(v->name) + " " + std::to_string(v->type) + ":";
+        for (unsigned char c : v->data) out += std::to_string(c) + ",";
+        out += "\n";
+    }
+    for (const auto& sub : key.subkeys) out += Listing(*sub, path + "\\" + Utf16ToUtf8(sub->name));
+    return out;
+}
+
+struct ReadCase {
+    const char* what;
+    std::string text;
+    std::string listing;
+};
+
+}  // namespace
+
+TEST(RegistryFormat, ReadsOddFilesTheWayTheyAreMeant) {
+    const std::string head = "WINE REGISTRY Version 2\n";
+    const ReadCase cases[] = {
+        {"a key's second section adds to the first; a repeated value name: the last one wins",
+         head + "[A] 1\n\"x\"=dword:00000001\n\n[B] 1\n\n[a] 2\n\"y\"=dword:00000002\n\"X\"=dword:00000003\n",
+         "\n\\A\n  x 4:3,0,0,0,\n  y 4:2,0,0,0,\n\\B\n"},
+        {"hex data goes on over the next line even when it looks like a key line",
+         head + "[A] 1\n\"h\"=hex:01,\\\n  02\n\"i\"=hex:03,\\\n[B] 1\n", "\n\\A\n  h 3:1,2,\n"},
+        {"hex data cut off by the end of the file, written with a section after it",
+         head + "[A] 1\n\"x\"=dword:00000001\n\n[B] 1\n\n[A] 2\n\"h\"=hex:01,\\", "\n\\A\n  x 4:1,0,0,0,\n\\B\n"},
+        {"a line that is no value is kept, not read", head + "[A] 1\n\"bad\"=dword:xyz\n\"ok\"=\"\"\n",
+         "\n\\A\n  ok 1:0,0,\n"},
+        {"line ends of either kind, and no line end at the very end",
+         head + "\r\n[A\\\\B] 1\r\n@=dword:00000005\r\n\r\n[A\\\\C] 1\r\n\"v\"=dword:00000006",
+         "\n\\A\n\\A\\B\n   4:5,0,0,0,\n\\A\\C\n  v 4:6,0,0,0,\n"},
+        {"a key line without its closing bracket is no key line", head + "[A] 1\n[B\n\"v\"=dword:00000001\n",
+         "\n\\A\n  v 4:1,0,0,0,\n"},
+    };
+    for (const ReadCase& c : cases) {
+        auto hive = Hive::Parse(c.text);
+        EXPECT_EQ(Listing(hive->Root()), c.listing) << c.what;
+        // What is saved reads back the same, and saves the same again.
+        const std::string saved = hive->Serialize();
+        auto again = Hive::Parse(saved);
+        EXPECT_EQ(Listing(again->Root()), c.listing) << c.what;
+        EXPECT_EQ(again->Serialize(), saved) << c.what;
+    }
+}

@@ -96,7 +96,7 @@ bool Confirm(Io io, const std::string& question) {
 
 void ShowKey(Io io, const KeyName& name, const Key& key, const std::optional<std::u16string>& only, bool recurse) {
     io.out << "\n" << name.display << "\n";
-    for (const auto& v : key.values)
+    for (const auto& v : key.Values())
         if (!only || plat::reg::EqualNoCase(v->name, *only)) io.out << QueryLine(*v);
     if (only && !recurse) return;
     if (!recurse) io.out << "\n";
@@ -205,7 +205,7 @@ int Delete(const std::vector<std::string>& args, Io io) {
             if (oneValue) {
                 hive.DeleteValue(*k, valueName);
             } else if (allValues) {
-                while (!k->values.empty()) hive.DeleteValue(*k, std::u16string(k->values.back()->name));
+                while (!k->Values().empty()) hive.DeleteValue(*k, std::u16string(k->Values().back()->name));
             } else {
                 hive.Delete(path);
             }

@@ -160,7 +160,7 @@ bool DataFromText(std::uint32_t type, const std::string& text, const std::string
 
 std::string ExportKey(const std::string& displayName, const plat::reg::Key& key) {
     std::string out = "[" + displayName + "]\r\n";
-    for (const auto& v : key.values) {
+    for (const auto& v : key.Values()) {
         std::string line = v->name.empty() ? "@=" : "\"" + RegEscape(v->name) + "\"=";
         if (v->type == plat::REG_SZ && IsTerminatedText(v->data)) {
             line += "\"" + RegEscape(plat::reg::DataString(v->data)) + "\"";
