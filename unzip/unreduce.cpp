@@ -6,10 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "unzip/local_bits.h"
+#include "unzip/legacy_fast.h"
 #include "unzip/methods.h"
 #include "unzip/results.h"
-#include "unzip/sliding_output.h"
 
 namespace unzip {
 namespace {
@@ -51,7 +50,7 @@ struct FollowerSets {
     std::uint16_t (*followers)[FollowerSlots];
 };
 
-void LoadFollowerSets(LocalBits& bits, FollowerSets& sets) {
+void LoadFollowerSets(WideBits& bits, FollowerSets& sets) {
     for (int x = 255; x >= 0; --x) {
         unsigned n = bits.Take(FollowerCountBits);
         sets.count[x] = static_cast<std::uint8_t>(n);
@@ -82,10 +81,10 @@ int Unreduce(DecoderState& s, int method) {
 
     auto rows = std::make_unique<std::uint16_t[][FollowerSlots]>(256);  // zero-filled
     FollowerSets sets{{}, rows.get()};
-    LocalBits bits(s);
+    WideBits bits(s);
     LoadFollowerSets(bits, sets);
 
-    SlidingOutput<ReduceWindow> out(s);
+    FastWindow<ReduceWindow> out(s);
     std::int32_t remaining = s.UncompressedSize;
     unsigned previous = 0;  // the byte decoded last, whose follower set codes the next
     Expansion state = Expansion::Plain;
@@ -98,9 +97,13 @@ int Unreduce(DecoderState& s, int method) {
             byte = bits.Take(8);
         } else {
             bits.Fetch(1);
-            const std::uint32_t plain = bits.Peek(1);
-            bits.Drop(1);
-            byte = plain ? bits.Take(8) : sets.followers[previous][bits.Take(FollowerIndexBits.bits[n])];
+            if (bits.Peek(1)) {
+                bits.Drop(1);
+                byte = bits.Take(8);
+            } else {
+                bits.Drop(1);
+                byte = sets.followers[previous][bits.Take(FollowerIndexBits.bits[n])];
+            }
         }
         previous = byte;
 
@@ -132,7 +135,10 @@ int Unreduce(DecoderState& s, int method) {
             const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + byte + 1;
             remaining -= static_cast<std::int32_t>(length + MinMatch);
             state = Expansion::Plain;
-            if (!out.Copy(distance, length + MinMatch)) return ExtractWriteFailed;
+            if (out.HasRoom(length + MinMatch))
+                out.CopyNear(distance, length + MinMatch);
+            else if (!out.Copy(distance, length + MinMatch))
+                return ExtractWriteFailed;
         }
         }
     }
