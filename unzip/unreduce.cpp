@@ -18,6 +18,7 @@ constexpr unsigned FollowerSlots = 64;
 constexpr unsigned FollowerCountBits = 6;
 constexpr std::uint8_t MatchIntro = 144;
 constexpr unsigned MinMatch = 3;
+constexpr unsigned MaxMatch = 127 + 255 + MinMatch;
 
 struct FactorRow {
     std::uint8_t lengthMask;
@@ -90,7 +91,8 @@ int Unreduce(DecoderState& s, int method) {
     Expansion state = Expansion::Plain;
     unsigned matchByte = 0;
     unsigned length = 0;
-    while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
+
+    auto nextByte = [&]() {
         unsigned byte;
         const unsigned n = sets.count[previous];
         if (n == 0) {
@@ -106,41 +108,63 @@ int Unreduce(DecoderState& s, int method) {
             }
         }
         previous = byte;
-
+        return byte;
+    };
+    // Expands one decoded byte; Near when the window has room for the longest match, so
+    // that nothing is written out meanwhile. False when a write failed.
+    auto expand = [&]<bool Near>(unsigned byte) {
         switch (state) {
         case Expansion::Plain:
             if (byte == MatchIntro) {
                 state = Expansion::AfterIntro;
-                continue;
+                return true;
             }
             --remaining;
-            if (!out.Put(static_cast<std::uint8_t>(byte))) return ExtractWriteFailed;
-            continue;
+            if constexpr (Near) {
+                out.PutNear(static_cast<std::uint8_t>(byte));
+                return true;
+            }
+            return out.Put(static_cast<std::uint8_t>(byte));
         case Expansion::AfterIntro:
             if (byte == 0) {
                 state = Expansion::Plain;
                 --remaining;
-                if (!out.Put(MatchIntro)) return ExtractWriteFailed;
-                continue;
+                if constexpr (Near) {
+                    out.PutNear(MatchIntro);
+                    return true;
+                }
+                return out.Put(MatchIntro);
             }
             matchByte = byte;
             length = matchByte & factor.lengthMask;
             state = length == factor.lengthMask ? Expansion::LengthByte : Expansion::DistanceByte;
-            continue;
+            return true;
         case Expansion::LengthByte:
             length += byte;
             state = Expansion::DistanceByte;
-            continue;
-        case Expansion::DistanceByte: {
-            const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + byte + 1;
-            remaining -= static_cast<std::int32_t>(length + MinMatch);
-            state = Expansion::Plain;
-            if (out.HasRoom(length + MinMatch))
-                out.CopyNear(distance, length + MinMatch);
-            else if (!out.Copy(distance, length + MinMatch))
-                return ExtractWriteFailed;
+            return true;
+        case Expansion::DistanceByte:
+            break;
         }
+        const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + byte + 1;
+        remaining -= static_cast<std::int32_t>(length + MinMatch);
+        state = Expansion::Plain;
+        if (Near || out.HasRoom(length + MinMatch)) {
+            out.CopyNear(distance, length + MinMatch);
+            return true;
         }
+        return out.Copy(distance, length + MinMatch);
+    };
+
+    // While the input buffer holds a word and the window has room for the longest match,
+    // bytes go without looking at the flags, which change only when the input is refilled.
+    while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
+        while (remaining > 0 && bits.CanLoadWord() && out.HasRoom(MaxMatch)) {
+            bits.Fetch(1 + 8);
+            expand.template operator()<true>(nextByte());
+        }
+        if (remaining <= 0) break;
+        if (!expand.template operator()<false>(nextByte())) return ExtractWriteFailed;
     }
     if (s.AbortFlag) return ExtractAborted;
     if (!out.Finish()) return ExtractWriteFailed;
