@@ -1,9 +1,11 @@
-// Throughput of the legacy decoders through Decoder::ExtractEntry. Explode and unshrink
-// run beside `7z x` on the same archives and are reported as time ratios of that one
-// run; unreduce (which 7z does not decode) in MB/s. The archives are made by the test
-// encoders from a few MB of generated text-like data. Times are processor time (user +
-// system): our own for the engine, the child's for 7z, so that a busy machine skews
-// neither side.
+// Speed of the legacy decoders beside `7z t` on archives of tens of MB. Explode and
+// unshrink run as `kxzip test` against `7z t` on the same one-entry archives, both as
+// child processes in the same run, start-up included, and are reported as time ratios
+// against the goal (at most half of 7z's time); unreduce, which 7z does not decode, runs
+// in the engine and is reported in MB/s against its goal. The engine alone is timed on
+// every method as well. The archives are made by the test encoders from generated
+// text-like data. Times are processor time (user + system) of the child, or of this
+// process for the engine, so that a busy machine skews neither side much.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -30,7 +32,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-constexpr std::size_t InputSize = 4 << 20;
+constexpr std::size_t InputSize = 32 << 20;
+constexpr double ExplodeGoal = 0.5;  // at most this share of the peer time
+constexpr double UnshrinkGoal = 0.5;
+constexpr double UnreduceGoal = 300;  // MB/s
 
 Bytes MakeInput() {
     std::mt19937 rng(5);
@@ -106,8 +111,6 @@ struct Workspace {
         Add("implode", 6, 6, data, testsupport::ImplodeEncode(data));
         Add("shrink", 1, 0, data, testsupport::ShrinkEncode(data));
         Add("reduce", 5, 0, data, testsupport::ReduceEncode(data, 4));
-        const Bytes tiny = {'k', 'x'};
-        Add("tiny", 0, 0, tiny, tiny);  // 7z's own start-up cost
     }
     ~Workspace() { fs::remove_all(dir); }
     void Add(const std::string& name, std::uint16_t method, std::uint16_t flags, const Bytes& data,
@@ -132,6 +135,13 @@ Workspace& Space() {
     return w;
 }
 
+// kxzip is built beside this program; KX_KXZIP names another one (an older build, to
+// compare).
+std::string KxzipPath() {
+    if (const char* other = std::getenv("KX_KXZIP")) return other;
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "kxzip").string();
+}
+
 double OwnCpuSeconds() {
     timespec t;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -145,7 +155,27 @@ double ChildCpuSeconds() {
     return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-void BM_Kx(benchmark::State& state, const std::string& method) {
+// Runs a command as a child and records its processor time.
+void RunChild(benchmark::State& state, const std::string& command) {
+    for (auto _ : state) {
+        const double start = ChildCpuSeconds();
+        const int r = std::system(command.c_str());
+        state.SetIterationTime(ChildCpuSeconds() - start);
+        if (r != 0) state.SkipWithError(("failed: " + command).c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * InputSize);
+}
+
+void BM_Kxzip(benchmark::State& state, const std::string& method) {
+    RunChild(state, "'" + KxzipPath() + "' test '" + Space().archives.at(method).string() + "' >/dev/null 2>&1");
+}
+
+void BM_7z(benchmark::State& state, const std::string& method) {
+    RunChild(state, "7z t -bd '" + Space().archives.at(method).string() + "' >/dev/null 2>&1");
+}
+
+// The engine alone, writing its output file as kxzip test does.
+void BM_Engine(benchmark::State& state, const std::string& method) {
     Workspace& w = Space();
     const std::string archive = Workspace::Win(w.archives.at(method));
     const std::string out = Workspace::Win(w.dir / "out.bin");
@@ -159,28 +189,16 @@ void BM_Kx(benchmark::State& state, const std::string& method) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * InputSize);
 }
 
-void BM_7z(benchmark::State& state, const std::string& method) {
-    Workspace& w = Space();
-    const std::string command = "7z x -y -bd -o'" + (w.dir / "7z").string() + "' '" +
-                                w.archives.at(method).string() + "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        const double start = ChildCpuSeconds();
-        const int r = std::system(command.c_str());
-        state.SetIterationTime(ChildCpuSeconds() - start);
-        if (r != 0) state.SkipWithError("7z failed");
-    }
-    if (method != "tiny") state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * InputSize);
-}
+constexpr int Runs = 5;
+BENCHMARK_CAPTURE(BM_Kxzip, explode, std::string("implode"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Runs);
+BENCHMARK_CAPTURE(BM_7z, explode, std::string("implode"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Runs);
+BENCHMARK_CAPTURE(BM_Kxzip, unshrink, std::string("shrink"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Runs);
+BENCHMARK_CAPTURE(BM_7z, unshrink, std::string("shrink"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Runs);
+BENCHMARK_CAPTURE(BM_Engine, explode, std::string("implode"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Runs);
+BENCHMARK_CAPTURE(BM_Engine, unshrink, std::string("shrink"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Runs);
+BENCHMARK_CAPTURE(BM_Engine, unreduce, std::string("reduce"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Runs);
 
-BENCHMARK_CAPTURE(BM_Kx, explode, std::string("implode"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK_CAPTURE(BM_7z, explode, std::string("implode"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK_CAPTURE(BM_Kx, unshrink, std::string("shrink"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK_CAPTURE(BM_7z, unshrink, std::string("shrink"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK_CAPTURE(BM_7z, startup, std::string("tiny"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK_CAPTURE(BM_Kx, unreduce, std::string("reduce"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-
-// Prints the console report, then each decoder's time as a ratio of 7z's in this run:
-// as measured, and with 7z's start-up (a two-byte archive) taken off its time.
+// Prints the console report, then each figure against its goal.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -192,13 +210,20 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* m : {"explode", "unshrink"}) {
-            const auto kx = times_.find(std::string("BM_Kx/") + m);
+        const std::pair<const char*, double> goals[] = {{"explode", ExplodeGoal}, {"unshrink", UnshrinkGoal}};
+        for (const auto& [m, goal] : goals) {
+            const auto kx = times_.find(std::string("BM_Kxzip/") + m);
             const auto peer = times_.find(std::string("BM_7z/") + m);
-            const auto startup = times_.find("BM_7z/startup");
-            if (kx == times_.end() || peer == times_.end() || startup == times_.end()) continue;
-            std::printf("%s: time ratio engine / 7z x = %.3f (%.3f without 7z's start-up)\n", m,
-                        kx->second / peer->second, kx->second / (peer->second - startup->second));
+            if (kx == times_.end() || peer == times_.end()) continue;
+            const double ratio = kx->second / peer->second;
+            std::printf("%s: time ratio kxzip test / 7z t = %.3f (goal <= %.2f: %s)\n", m, ratio, goal,
+                        ratio <= goal ? "met" : "not met");
+        }
+        const auto reduce = times_.find("BM_Engine/unreduce");
+        if (reduce != times_.end()) {
+            const double mbs = double(InputSize) / (1 << 20) / (reduce->second / 1000.0);
+            std::printf("unreduce: %.0f MB/s (goal >= %.0f: %s)\n", mbs, UnreduceGoal,
+                        mbs >= UnreduceGoal ? "met" : "not met");
         }
     }
 

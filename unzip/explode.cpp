@@ -3,12 +3,12 @@
 // into a 4 KB or 8 KB dictionary. The codes are stored bit-inverted. There is no end
 // code: decoding stops once the uncompressed size is reached.
 #include <cstdint>
+#include <memory>
 
 #include "unzip/huffman.h"
-#include "unzip/local_bits.h"
+#include "unzip/legacy_fast.h"
 #include "unzip/methods.h"
 #include "unzip/results.h"
-#include "unzip/sliding_output.h"
 
 namespace unzip {
 namespace {
@@ -96,7 +96,7 @@ int LoadTree(DecoderState& s, unsigned count, unsigned simpleCount, const std::u
 }
 
 // Walks a table with the complemented input bits; null for an invalid code.
-inline const HuffEntry* DecodeInverted(LocalBits& bits, const HuffEntry* table, unsigned rootBits) {
+inline const HuffEntry* DecodeInverted(WideBits& bits, const HuffEntry* table, unsigned rootBits) {
     bits.Fetch(rootBits);
     const HuffEntry* e = table + bits.PeekInverted(rootBits);
     while (e->Op > OpLiteral) {
@@ -110,23 +110,136 @@ inline const HuffEntry* DecodeInverted(LocalBits& bits, const HuffEntry* table, 
     return e;
 }
 
+// A single-lookup table over the first Bits complemented input bits, derived from a
+// built table: each entry holds the code's length (0 when the code is longer than Bits
+// or invalid, so that the walk above decides), whether extra bits follow and the value.
+template <unsigned Bits>
+struct QuickTable {
+    static constexpr unsigned Mask = (1u << Bits) - 1;
+    std::uint32_t entry[1u << Bits];
+
+    static std::uint32_t Pack(unsigned length, unsigned op, unsigned value) { return length | op << 8 | value << 16; }
+    static unsigned Length(std::uint32_t e) { return e & 0xFF; }
+    static bool HasExtra(std::uint32_t e) { return (e & 0xFF00) != 0; }
+    static unsigned Value(std::uint32_t e) { return e >> 16; }
+
+    void Build(const HuffEntry* table, unsigned rootBits) {
+        for (unsigned i = 0; i <= Mask; ++i) {
+            const HuffEntry* e = table + (i & ((1u << rootBits) - 1));
+            unsigned used = 0;
+            bool fits = rootBits <= Bits;
+            while (fits && e->Op > OpLiteral) {
+                if (e->Op == OpInvalid) {
+                    fits = false;
+                    break;
+                }
+                used += e->Bits;
+                const unsigned n = e->Op - OpLiteral;
+                if (used + n > Bits) {
+                    fits = false;
+                    break;
+                }
+                e = e->SubTable + ((i >> used) & ((1u << n) - 1));
+            }
+            entry[i] = fits ? Pack(used + e->Bits, e->Op, e->Value) : 0;
+        }
+    }
+};
+
+constexpr unsigned QuickLiteralBits = 11;
+constexpr unsigned QuickLengthBits = 9;
+constexpr unsigned QuickDistanceBits = 9;
+// Longest item: flag, low distance bits, two codes of up to 16 bits, 8 extra length bits.
+constexpr unsigned MaxItemBits = 1 + 7 + 16 + 16 + LongLengthBits;
+static_assert(MaxItemBits <= 56);
+constexpr unsigned MaxMatchLength = 66 + 255;
+
+struct QuickTables {
+    QuickTable<QuickLiteralBits> literal;
+    QuickTable<QuickLengthBits> length;
+    QuickTable<QuickDistanceBits> distance;
+};
+
 // One loop for each of the four kinds; whether there is a literal tree and the width of
-// the low distance bits are fixed inside it.
+// the low distance bits are fixed inside it. Items are decoded by single lookups while
+// the input buffer holds a word and the window has room for the longest match; the rest
+// (buffer ends, window ends, long codes) go through the general path one item at a time.
+// The flags change only when the input is refilled, which the quick path never does.
 template <bool LiteralTree, unsigned LowDistanceBits>
-int ExplodeLoop(DecoderState& s, const Trees& trees) {
+int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables& quick) {
     const HuffEntry* const literalTable = trees.literal;
     const HuffEntry* const lengthTable = trees.length;
     const HuffEntry* const distanceTable = trees.distance;
     const unsigned literalBits = static_cast<unsigned>(trees.literalBits);
     const unsigned lengthBits = static_cast<unsigned>(trees.lengthBits);
     const unsigned distanceBits = static_cast<unsigned>(trees.distanceBits);
+    using Lit = QuickTable<QuickLiteralBits>;
+    using Len = QuickTable<QuickLengthBits>;
+    using Dist = QuickTable<QuickDistanceBits>;
     s.BitBuffer = 0;
     s.BitCount = 0;
-    LocalBits bits(s);
-    SlidingOutput<WindowSize> out(s);
+    WideBits bits(s);
+    FastWindow<WindowSize> out(s);
     std::int32_t remaining = s.UncompressedSize;
 
     while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
+        while (remaining > 0 && bits.CanLoadWord() && out.HasRoom(MaxMatchLength)) {
+            bits.LoadWord();
+            const std::uint64_t b = bits.Bits();
+            if (b & 1) {
+                bits.Drop(1);
+                std::uint8_t literal;
+                if constexpr (LiteralTree) {
+                    const std::uint32_t q = quick.literal.entry[(~b >> 1) & Lit::Mask];
+                    if (Lit::Length(q)) {
+                        bits.Drop(Lit::Length(q));
+                        literal = static_cast<std::uint8_t>(Lit::Value(q));
+                    } else {
+                        const HuffEntry* e = DecodeInverted(bits, literalTable, literalBits);
+                        if (!e) return ExtractBadData;
+                        literal = static_cast<std::uint8_t>(e->Value);
+                    }
+                } else {
+                    literal = static_cast<std::uint8_t>(b >> 1);
+                    bits.Drop(8);
+                }
+                --remaining;
+                out.PutNear(literal);
+                continue;
+            }
+            unsigned distance = static_cast<unsigned>(b >> 1) & ((1u << LowDistanceBits) - 1);
+            bits.Drop(1 + LowDistanceBits);
+            std::uint32_t q = quick.distance.entry[~bits.Bits() & Dist::Mask];
+            if (Dist::Length(q)) {
+                bits.Drop(Dist::Length(q));
+                distance += Dist::Value(q);
+            } else {
+                const HuffEntry* e = DecodeInverted(bits, distanceTable, distanceBits);
+                if (!e) return ExtractBadData;
+                distance += e->Value;
+            }
+            unsigned length;
+            q = quick.length.entry[~bits.Bits() & Len::Mask];
+            bool extra;
+            if (Len::Length(q)) {
+                bits.Drop(Len::Length(q));
+                length = Len::Value(q);
+                extra = Len::HasExtra(q);
+            } else {
+                const HuffEntry* e = DecodeInverted(bits, lengthTable, lengthBits);
+                if (!e) return ExtractBadData;
+                length = e->Value;
+                extra = e->Op != 0;
+            }
+            if (extra) {
+                length += bits.Peek(LongLengthBits);
+                bits.Drop(LongLengthBits);
+            }
+            remaining -= static_cast<std::int32_t>(length);
+            out.CopyNear(distance, length);
+        }
+        if (remaining <= 0) break;
+
         bits.Fetch(1);
         const std::uint32_t isLiteral = bits.Peek(1);
         bits.Drop(1);
@@ -178,8 +291,14 @@ int Explode(DecoderState& s) {
         ExtractOk)
         return ExtractBadData;
 
-    if (literalTree) return bigDictionary ? ExplodeLoop<true, 7>(s, trees) : ExplodeLoop<true, 6>(s, trees);
-    return bigDictionary ? ExplodeLoop<false, 7>(s, trees) : ExplodeLoop<false, 6>(s, trees);
+    auto quick = std::make_unique<QuickTables>();
+    if (literalTree) quick->literal.Build(trees.literal, static_cast<unsigned>(trees.literalBits));
+    quick->length.Build(trees.length, static_cast<unsigned>(trees.lengthBits));
+    quick->distance.Build(trees.distance, static_cast<unsigned>(trees.distanceBits));
+
+    if (literalTree)
+        return bigDictionary ? ExplodeLoop<true, 7>(s, trees, *quick) : ExplodeLoop<true, 6>(s, trees, *quick);
+    return bigDictionary ? ExplodeLoop<false, 7>(s, trees, *quick) : ExplodeLoop<false, 6>(s, trees, *quick);
 }
 
 }  // namespace unzip

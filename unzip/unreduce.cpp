@@ -6,10 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "unzip/local_bits.h"
+#include "unzip/legacy_fast.h"
 #include "unzip/methods.h"
 #include "unzip/results.h"
-#include "unzip/sliding_output.h"
 
 namespace unzip {
 namespace {
@@ -19,6 +18,7 @@ constexpr unsigned FollowerSlots = 64;
 constexpr unsigned FollowerCountBits = 6;
 constexpr std::uint8_t MatchIntro = 144;
 constexpr unsigned MinMatch = 3;
+constexpr unsigned MaxMatch = 127 + 255 + MinMatch;
 
 struct FactorRow {
     std::uint8_t lengthMask;
@@ -51,7 +51,7 @@ struct FollowerSets {
     std::uint16_t (*followers)[FollowerSlots];
 };
 
-void LoadFollowerSets(LocalBits& bits, FollowerSets& sets) {
+void LoadFollowerSets(WideBits& bits, FollowerSets& sets) {
     for (int x = 255; x >= 0; --x) {
         unsigned n = bits.Take(FollowerCountBits);
         sets.count[x] = static_cast<std::uint8_t>(n);
@@ -82,59 +82,89 @@ int Unreduce(DecoderState& s, int method) {
 
     auto rows = std::make_unique<std::uint16_t[][FollowerSlots]>(256);  // zero-filled
     FollowerSets sets{{}, rows.get()};
-    LocalBits bits(s);
+    WideBits bits(s);
     LoadFollowerSets(bits, sets);
 
-    SlidingOutput<ReduceWindow> out(s);
+    FastWindow<ReduceWindow> out(s);
     std::int32_t remaining = s.UncompressedSize;
     unsigned previous = 0;  // the byte decoded last, whose follower set codes the next
     Expansion state = Expansion::Plain;
     unsigned matchByte = 0;
     unsigned length = 0;
-    while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
+
+    auto nextByte = [&]() {
         unsigned byte;
         const unsigned n = sets.count[previous];
         if (n == 0) {
             byte = bits.Take(8);
         } else {
             bits.Fetch(1);
-            const std::uint32_t plain = bits.Peek(1);
-            bits.Drop(1);
-            byte = plain ? bits.Take(8) : sets.followers[previous][bits.Take(FollowerIndexBits.bits[n])];
+            if (bits.Peek(1)) {
+                bits.Drop(1);
+                byte = bits.Take(8);
+            } else {
+                bits.Drop(1);
+                byte = sets.followers[previous][bits.Take(FollowerIndexBits.bits[n])];
+            }
         }
         previous = byte;
-
+        return byte;
+    };
+    // Expands one decoded byte; Near when the window has room for the longest match, so
+    // that nothing is written out meanwhile. False when a write failed.
+    auto expand = [&]<bool Near>(unsigned byte) {
         switch (state) {
         case Expansion::Plain:
             if (byte == MatchIntro) {
                 state = Expansion::AfterIntro;
-                continue;
+                return true;
             }
             --remaining;
-            if (!out.Put(static_cast<std::uint8_t>(byte))) return ExtractWriteFailed;
-            continue;
+            if constexpr (Near) {
+                out.PutNear(static_cast<std::uint8_t>(byte));
+                return true;
+            }
+            return out.Put(static_cast<std::uint8_t>(byte));
         case Expansion::AfterIntro:
             if (byte == 0) {
                 state = Expansion::Plain;
                 --remaining;
-                if (!out.Put(MatchIntro)) return ExtractWriteFailed;
-                continue;
+                if constexpr (Near) {
+                    out.PutNear(MatchIntro);
+                    return true;
+                }
+                return out.Put(MatchIntro);
             }
             matchByte = byte;
             length = matchByte & factor.lengthMask;
             state = length == factor.lengthMask ? Expansion::LengthByte : Expansion::DistanceByte;
-            continue;
+            return true;
         case Expansion::LengthByte:
             length += byte;
             state = Expansion::DistanceByte;
-            continue;
-        case Expansion::DistanceByte: {
-            const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + byte + 1;
-            remaining -= static_cast<std::int32_t>(length + MinMatch);
-            state = Expansion::Plain;
-            if (!out.Copy(distance, length + MinMatch)) return ExtractWriteFailed;
+            return true;
+        case Expansion::DistanceByte:
+            break;
         }
+        const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + byte + 1;
+        remaining -= static_cast<std::int32_t>(length + MinMatch);
+        state = Expansion::Plain;
+        if (Near || out.HasRoom(length + MinMatch)) {
+            out.CopyNear(distance, length + MinMatch);
+            return true;
         }
+        return out.Copy(distance, length + MinMatch);
+    };
+
+    // While the input buffer holds a word and the window has room for the longest match,
+    // bytes go without looking at the flags, which change only when the input is refilled.
+    while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
+        while (remaining > 0 && bits.CanLoadWord() && out.HasRoom(MaxMatch)) {
+            bits.Fetch(1 + 8);
+            expand.template operator()<true>(nextByte());
+        }
+        if (remaining <= 0) break;
+        if (!expand.template operator()<false>(nextByte())) return ExtractWriteFailed;
     }
     if (s.AbortFlag) return ExtractAborted;
     if (!out.Finish()) return ExtractWriteFailed;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "unzip/local_bits.h"
+#include "unzip/legacy_fast.h"
 #include "unzip/methods.h"
 #include "unzip/results.h"
 
@@ -75,6 +75,13 @@ public:
         }
         return true;
     }
+    // Room for n bytes (n >= 2) without a write in between, or null.
+    std::uint8_t* Reserve(unsigned n) { return n >= 2 && count_ + n <= OutputBytes ? window_ + count_ : nullptr; }
+    // The n bytes written at Reserve(n) are output.
+    bool Commit(unsigned n) {
+        count_ += n;
+        return count_ != OutputBytes || Flush();
+    }
     bool Flush() {
         unsigned n = count_;
         count_ = 0;
@@ -113,6 +120,30 @@ void PartialClear(const CodeTable& codes, std::uint8_t* isPrefix, int& freeHead)
     freeHead = head;
 }
 
+// Writes the string of code (above 256) backwards into the output when its recorded
+// length fits before the next write and its chain ends exactly there; false, with
+// nothing output, otherwise. A free code is the previous string and its first byte.
+enum class Direct { NotDone, Done, WriteFailed };
+inline Direct DecodeDirect(const CodeTable& codes, ShrunkOutput& out, int code, int previousCode,
+                         const std::uint16_t* lengthOf, std::uint8_t& firstByte) {
+    const bool isFree = codes.Prefix(code) < 0;
+    const unsigned length = isFree ? lengthOf[previousCode] + 1u : lengthOf[code];
+    std::uint8_t* const start = out.Reserve(length);
+    if (!start) return Direct::NotDone;
+    std::uint8_t* p = start + length;
+    if (isFree) {
+        *--p = firstByte;
+        code = previousCode;
+    }
+    while (code > Escape && p > start + 1) {
+        *--p = codes.Suffix(code);
+        code = codes.Prefix(code);
+    }
+    if (code > Escape || p != start + 1) return Direct::NotDone;
+    *start = firstByte = static_cast<std::uint8_t>(code);
+    return out.Commit(length) ? Direct::Done : Direct::WriteFailed;
+}
+
 }  // namespace
 
 int Unshrink(DecoderState& s) {
@@ -129,7 +160,13 @@ int Unshrink(DecoderState& s) {
     int freeHead = FirstFreeCode;
     std::uint8_t* const stack = s.OutputWindow + StackOffset;
     ShrunkOutput out(s);
-    LocalBits bits(s);
+    WideBits bits(s);
+    // The length of each code's string, kept beside the tables, so that a string can be
+    // written backwards straight into the output. Damaged data can make it wrong (a chain
+    // that loops or that a partial clear cut short): a walk that does not end exactly
+    // there falls back to the stack.
+    std::uint16_t lengthOf[CodeLimit];
+    for (unsigned c = 0; c < CodeLimit; ++c) lengthOf[c] = 1;
     unsigned codeBits = FirstCodeBits;
     std::int64_t bitsLeft = std::int64_t(s.CompressedSize) * 8;
 
@@ -163,7 +200,9 @@ int Unshrink(DecoderState& s) {
         if (code < Escape) {
             firstByte = static_cast<std::uint8_t>(code);
             if (!out.Put(firstByte)) return ExtractWriteFailed;
-        } else {
+        } else if (const Direct d = DecodeDirect(codes, out, code, previousCode, lengthOf, firstByte);
+                   d != Direct::Done) {
+            if (d == Direct::WriteFailed) return ExtractWriteFailed;
             unsigned top = StackSlots;
             if (codes.Prefix(code) < 0) {  // the code being defined: previous string + its first byte
                 stack[--top] = firstByte;
@@ -183,6 +222,7 @@ int Unshrink(DecoderState& s) {
             freeHead = -codes.Prefix(c);
             codes.SetPrefix(c, previousCode);
             codes.SetSuffix(c, firstByte);
+            lengthOf[c] = static_cast<std::uint16_t>(lengthOf[previousCode] + 1);
         }
         previousCode = thisCode;
     }

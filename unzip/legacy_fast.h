@@ -1,0 +1,184 @@
+// Fast paths shared by explode and unreduce: a 64-bit bit reader that loads whole words
+// while the input buffer holds enough bytes, and an output window that copies matches by
+// words when they lie clear of its ends.
+//
+// The reader never takes a byte past the end of the input buffer by the word path: near
+// the end it falls back to taking bytes one at a time and only as far as asked, so the
+// buffer is refilled (and the user interface serviced) exactly where the byte-wise reader
+// would do it. When it is put back, the whole bytes it holds beyond need are returned to
+// the input buffer, so the next reader sees the same stream.
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "unzip/decoder_state.h"
+
+namespace unzip {
+
+static_assert(std::endian::native == std::endian::little, "word loads assume little-endian");
+
+class WideBits {
+public:
+    explicit WideBits(DecoderState& s)
+        : s_(s), in_(s.InputBuffer), pos_(s.InputPos), last_(s.InputLast), buffer_(s.BitBuffer), count_(s.BitCount) {}
+    ~WideBits() { Store(); }
+    WideBits(const WideBits&) = delete;
+    WideBits& operator=(const WideBits&) = delete;
+
+    // Whether a word can be loaded: at least 8 bytes left in the input buffer.
+    bool CanLoadWord() const { return last_ - pos_ >= 7; }
+    // At least 56 bits in the accumulator; only when CanLoadWord().
+    void LoadWord() {
+        std::uint64_t w;
+        std::memcpy(&w, in_ + pos_, 8);
+        buffer_ |= w << count_;
+        pos_ += static_cast<int>((63 - count_) >> 3);
+        count_ |= 56;
+    }
+
+    // At least n bits (n <= 56): by a word while the input buffer holds one, else a byte
+    // at a time, refilling the input as the byte-wise reader does.
+    void Fetch(unsigned n) {
+        if (count_ >= n) return;
+        if (CanLoadWord()) {
+            LoadWord();
+            return;
+        }
+        while (count_ < n) {
+            if (pos_ > last_) Refill();
+            buffer_ |= std::uint64_t(in_[pos_++]) << count_;
+            count_ += 8;
+        }
+    }
+    std::uint64_t Bits() const { return buffer_; }
+    std::uint32_t Peek(unsigned n) const { return static_cast<std::uint32_t>(buffer_ & Mask(n)); }
+    std::uint32_t PeekInverted(unsigned n) const { return static_cast<std::uint32_t>(~buffer_ & Mask(n)); }
+    void Drop(unsigned n) {
+        buffer_ >>= n;
+        count_ -= n;
+    }
+    std::uint32_t Take(unsigned n) {
+        Fetch(n);
+        const std::uint32_t v = Peek(n);
+        Drop(n);
+        return v;
+    }
+
+    // Hands the reader back to the decoder state, whole surplus bytes returned to the
+    // input buffer as far as they came from it.
+    void Store() {
+        unsigned back = count_ >> 3;
+        if (back > static_cast<unsigned>(pos_)) back = static_cast<unsigned>(pos_);
+        pos_ -= static_cast<int>(back);
+        count_ -= back * 8;
+        s_.InputPos = static_cast<std::int16_t>(pos_);
+        s_.BitBuffer = static_cast<std::uint32_t>(buffer_ & Mask(count_));
+        s_.BitCount = static_cast<std::uint8_t>(count_);
+    }
+
+private:
+    static std::uint64_t Mask(unsigned n) { return n >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1; }
+    void Refill() {
+        // Bits above count_ belong to bytes of the old buffer; clear them before new bytes go in.
+        buffer_ &= Mask(count_);
+        s_.InputPos = static_cast<std::int16_t>(pos_);
+        s_.RefillInput();
+        pos_ = s_.InputPos;
+        last_ = s_.InputLast;
+    }
+
+    DecoderState& s_;
+    const std::uint8_t* const in_;
+    int pos_;
+    int last_;
+    std::uint64_t buffer_;
+    unsigned count_;
+};
+
+// A power-of-two window at the start of the decoder's output window, written out whenever
+// it fills. Until it has been written once, a match source at or past the write position
+// lies before the entry's first byte and reads as zeros.
+template <unsigned Size>
+class FastWindow {
+    static_assert((Size & (Size - 1)) == 0 && Size <= WindowSize);
+
+public:
+    explicit FastWindow(DecoderState& s) : s_(s), window_(s.OutputWindow) {}
+    FastWindow(const FastWindow&) = delete;
+    FastWindow& operator=(const FastWindow&) = delete;
+
+    // Whether n bytes (plus a word of slack) fit before the window's end.
+    bool HasRoom(unsigned n) const { return pos_ + n + 8 <= Size; }
+
+    // Only with HasRoom(1).
+    void PutNear(std::uint8_t byte) { window_[pos_++] = byte; }
+    // Only with HasRoom(length); distance is 1 to Size - 1.
+    void CopyNear(unsigned distance, unsigned length) {
+        if (distance > pos_) {
+            Copy(distance, length);  // reaches back across the window's start
+            return;
+        }
+        std::uint8_t* dst = window_ + pos_;
+        const std::uint8_t* src = dst - distance;
+        pos_ += length;
+        if (distance >= 8) {
+            // Words; the last may write up to 7 bytes beyond, inside the window.
+            std::uint8_t* const end = dst + length;
+            do {
+                std::uint64_t w;
+                std::memcpy(&w, src, 8);
+                std::memcpy(dst, &w, 8);
+                src += 8;
+                dst += 8;
+            } while (dst < end);
+        } else {
+            for (unsigned i = 0; i < length; ++i) dst[i] = src[i];
+        }
+    }
+
+    // False when the window had to be written and the write failed.
+    bool Put(std::uint8_t byte) {
+        window_[pos_++] = byte;
+        return pos_ != Size || WrapAround();
+    }
+
+    // distance is 1 to Size - 1.
+    bool Copy(unsigned distance, unsigned length) {
+        std::uint8_t* const window = window_;
+        unsigned source = (pos_ - distance) & (Size - 1);
+        while (length > 0) {
+            unsigned chunk = Size - (source > pos_ ? source : pos_);
+            if (chunk > length) chunk = length;
+            if (firstPass_ && pos_ <= source) {
+                std::memset(window + pos_, 0, chunk);
+            } else if (int(pos_) - int(source) >= int(chunk)) {
+                std::memcpy(window + pos_, window + source, chunk);
+            } else {
+                for (unsigned i = 0; i < chunk; ++i) window[pos_ + i] = window[source + i];
+            }
+            source = (source + chunk) & (Size - 1);
+            pos_ += chunk;
+            length -= chunk;
+            if (pos_ == Size && !WrapAround()) return false;
+        }
+        return true;
+    }
+
+    // Writes what the window holds since its last write.
+    bool Finish() { return s_.WriteWindow(static_cast<std::uint16_t>(pos_)); }
+
+private:
+    bool WrapAround() {
+        pos_ = 0;
+        firstPass_ = false;
+        return s_.WriteWindow(static_cast<std::uint16_t>(Size));
+    }
+
+    DecoderState& s_;
+    std::uint8_t* const window_;
+    unsigned pos_ = 0;
+    bool firstPass_ = true;
+};
+
+}  // namespace unzip
