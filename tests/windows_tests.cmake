@@ -33,13 +33,20 @@ else()
 endif()
 
 # suite: the folder under tests/; the files of it that need the Linux host are left out.
-set(windows_suites unzip archive legacy)
+set(windows_suites unzip archive legacy win32)
 set(linux_only_files "/legacy/seven_zip_test\\.cpp$")
 
 foreach(suite ${windows_suites})
   file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/*.cpp)
   list(FILTER suite_sources EXCLUDE REGEX "${linux_only_files}")
   add_executable(test_${suite} ${suite_sources})
+  if(suite STREQUAL "win32")
+    # The backend's own tests read a resource "ZIP" 1 of their program.
+    set(resource_data ${CMAKE_CURRENT_BINARY_DIR}/test_resource.bin)
+    file(WRITE ${resource_data} "KODRIX-TEST-RESOURCE\n")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/test_win32.rc "1 ZIP \"${resource_data}\"\n")
+    target_sources(test_win32 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/test_win32.rc)
+  endif()
   target_link_libraries(test_${suite} PRIVATE testsupport GTest::gtest_main)
   if(run_windows_tests)
     add_test(NAME test_${suite} COMMAND ${KX_WINE_RUN} --gtest $<TARGET_FILE:test_${suite}>)

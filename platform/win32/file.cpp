@@ -26,6 +26,12 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 int OpenHandle(std::string_view winPath, DWORD access, DWORD disposition, std::intptr_t& handle) {
     const auto path = win32::HostWide(winPath);
     if (!path) return IoPathNotFound;
+    // The read-only attribute refuses writing even to a privileged user (Wine running as
+    // root would otherwise let it pass).
+    if (access & GENERIC_WRITE) {
+        const DWORD attributes = ::GetFileAttributesW(path->c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return IoAccessDenied;
+    }
     const HANDLE h = ::CreateFileW(path->c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return win32::LastIoResult();
     handle = reinterpret_cast<std::intptr_t>(h);
