@@ -4,6 +4,7 @@
 #
 #   wine-run.sh [--gtest] PROGRAM.exe [ARGS...]
 #   wine-run.sh --stop-all        ends every wineserver that this script started
+#   wine-run.sh --end-session NAME  ends and removes the session prefix NAME
 #
 # Wine is headless (DISPLAY unset), quiet, and never touches the real home folder: a
 # prefix is booted once into $KX_WINE_ROOT/template (its Desktop, Documents, ... links
@@ -11,6 +12,10 @@
 # links for the large files Wine never writes). In that copy, a persistent wineserver is
 # started once, detached, with its streams on /dev/null (one that inherited CTest's pipes
 # would keep CTest waiting for it), and ended when the program has ended.
+#
+# KX_WINE_SESSION=NAME: runs share the prefix NAME and its server (a script that starts
+# many short programs saves Wine's start-up in a new prefix each time) until
+# --end-session NAME.
 #
 # --gtest: fail when GoogleTest's summary line is missing from the output (a program that
 # Wine cannot run, such as a 32-bit one under a 64-bit-only Wine, exits 0 without it).
@@ -27,9 +32,15 @@ export HOME="$root/home"
 mkdir -p "$HOME"
 
 if [ "${1:-}" = "--stop-all" ]; then
-  for prefix in "$root"/runs/*/ "$root/template/"; do
+  for prefix in "$root"/runs/*/ "$root"/sessions/*/ "$root/template/"; do
     [ -d "$prefix" ] && WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null
   done
+  exit 0
+fi
+if [ "${1:-}" = "--end-session" ]; then
+  prefix="$root/sessions/${2:?session name}"
+  [ -d "$prefix" ] && WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null && WINEPREFIX="$prefix" "$wineserver" -w
+  rm -rf "$prefix" "$prefix.lock"
   exit 0
 fi
 
@@ -62,21 +73,36 @@ boot_template() {
 
 # The copy: everything hard-linked, then real copies of what Wine and the programs write
 # in place (the registry files, the users' folders, the .ini files of C:\windows).
-prefix=$(mktemp -d "$root/runs/$(basename "$1" .exe).XXXXXX")
-cp -al "$root/template/." "$prefix/"
-rm -f "$prefix/.booted"
-for f in "$root"/template/*.reg "$root"/template/drive_c/windows/*.ini; do
-  rel=${f#"$root/template/"}
-  rm -f "$prefix/$rel" && cp -p "$f" "$prefix/$rel"
-done
-rm -rf "$prefix/drive_c/users" && cp -a "$root/template/drive_c/users" "$prefix/drive_c/users"
+copy_template() {
+  cp -al "$root/template/." "$1/"
+  rm -f "$1/.booted"
+  for f in "$root"/template/*.reg "$root"/template/drive_c/windows/*.ini; do
+    rel=${f#"$root/template/"}
+    rm -f "$1/$rel" && cp -p "$f" "$1/$rel"
+  done
+  rm -rf "$1/drive_c/users" && cp -a "$root/template/drive_c/users" "$1/drive_c/users"
+}
+session=${KX_WINE_SESSION:-}
+if [ -n "$session" ]; then
+  prefix="$root/sessions/$session"
+  mkdir -p "$root/sessions"
+  (
+    flock 9
+    [ -d "$prefix" ] || { mkdir "$prefix" && copy_template "$prefix"; }
+  ) 9>"$prefix.lock"
+else
+  prefix=$(mktemp -d "$root/runs/$(basename "$1" .exe).XXXXXX")
+  copy_template "$prefix"
+fi
 export WINEPREFIX="$prefix"
 
+# A second server for the same prefix gives way to the first at once.
 setsid "$wineserver" -p </dev/null >/dev/null 2>&1 &
 
 # Output goes through files: Wine's own service programs inherit the program's streams
 # and live as long as the server, so a pipe would stay open until the end.
-out="$prefix/stdout.log" err="$prefix/stderr.log"
+logs=$(mktemp -d "$root/runs/logs.XXXXXX")
+out="$logs/stdout" err="$logs/stderr"
 "$wine" "$@" >"$out" 2>"$err" </dev/null
 status=$?
 cat "$out"
@@ -86,7 +112,10 @@ if [ $check_gtest = 1 ] && ! grep -Eq '^\[==========\] [0-9]+ tests? from [0-9]+
   [ $status = 0 ] && status=1
 fi
 
-"$wineserver" -k 2>/dev/null
-"$wineserver" -w 2>/dev/null
-[ -n "${KX_WINE_KEEP:-}" ] || rm -rf "$prefix"
+rm -rf "$logs"
+if [ -z "$session" ]; then
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  [ -n "${KX_WINE_KEEP:-}" ] || rm -rf "$prefix"
+fi
 exit $status

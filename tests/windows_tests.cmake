@@ -50,6 +50,19 @@ foreach(suite ${windows_suites})
   target_link_libraries(test_${suite} PRIVATE testsupport GTest::gtest_main)
   if(run_windows_tests)
     add_test(NAME test_${suite} COMMAND ${KX_WINE_RUN} --gtest $<TARGET_FILE:test_${suite}>)
-    set_tests_properties(test_${suite} PROPERTIES TIMEOUT 900)
+    set_tests_properties(test_${suite} PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
   endif()
 endforeach()
+
+# kxzip.exe itself under wine64 over the fixture archives, against Python's zipfile
+# (Python by its path: an imported target would be started through the emulator).
+if(run_windows_tests)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME kxzip_wine_fixtures
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/kxzip/wine_fixtures_check.py
+                   ${KX_WINE_RUN} $<TARGET_FILE:kxzip> ${CMAKE_CURRENT_SOURCE_DIR}/data/fixtures)
+  set_tests_properties(kxzip_wine_fixtures PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
+  # Each run ends its own wineserver; this one, after all of them, ends any left over.
+  add_test(NAME wine_servers_stopped COMMAND ${KX_WINE_RUN} --stop-all)
+  set_tests_properties(wine_servers_stopped PROPERTIES FIXTURES_CLEANUP wine)
+endif()
