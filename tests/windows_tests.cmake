@@ -62,6 +62,12 @@ if(run_windows_tests)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/kxzip/wine_fixtures_check.py
                    ${KX_WINE_RUN} $<TARGET_FILE:kxzip> ${CMAKE_CURRENT_SOURCE_DIR}/data/fixtures)
   set_tests_properties(kxzip_wine_fixtures PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
+  # The runner itself: a program that ends well without GoogleTest's summary (as a 32-bit
+  # one does under this Wine) is a failure.
+  add_test(NAME wine_run_wants_the_summary
+           COMMAND ${CMAKE_COMMAND} -E env KODRIX_EDITOR_REPORT=NUL ${KX_WINE_RUN} --gtest $<TARGET_FILE:kodrix-editor>)
+  set_tests_properties(wine_run_wants_the_summary PROPERTIES
+    PASS_REGULAR_EXPRESSION "summary line is missing" FIXTURES_REQUIRED wine)
   # Each run ends its own wineserver; this one, after all of them, ends any left over.
   add_test(NAME wine_servers_stopped COMMAND ${KX_WINE_RUN} --stop-all)
   set_tests_properties(wine_servers_stopped PROPERTIES FIXTURES_CLEANUP wine)
