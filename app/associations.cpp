@@ -39,7 +39,7 @@ std::string OpenCommand(const std::string& targetFolder) {
     return "\"" + targetFolder + text::ProgramFile + "\" \"%1\"";
 }
 
-bool Zarejestrowany(const std::string& extension) {
+bool IsAssociated(const std::string& extension) {
     std::string current;
     WithMessage(text::RegistryTestError, [&] {
         plat::TRegistry reg;
@@ -52,9 +52,9 @@ bool Zarejestrowany(const std::string& extension) {
     return current == text::FileType;
 }
 
-void Skojarz(const std::string& extension, const std::string& targetFolder) {
+void Associate(const std::string& extension, const std::string& targetFolder) {
     const std::string key = ExtensionKey(extension);
-    if (!Zarejestrowany(extension)) {
+    if (!IsAssociated(extension)) {
         WithMessage(text::RegistryWriteError, [&] {
             plat::TRegistry reg;
             reg.SetRootKey(plat::HKEY_CLASSES_ROOT);
@@ -64,18 +64,20 @@ void Skojarz(const std::string& extension, const std::string& targetFolder) {
     }
     const std::string program = targetFolder + text::ProgramFile;
     const std::string command = OpenCommand(targetFolder);
+    const std::string fileType = text::FileType;
+    const std::string editVerb = fileType + "\\shell\\" + text::EditVerb;
     WithMessage(text::RegistryWriteError, [&] {
         plat::TRegistry reg;
         reg.SetRootKey(plat::HKEY_CLASSES_ROOT);
-        WriteDefault(reg, key, text::FileType);
+        WriteDefault(reg, key, fileType);
         reg.CloseKey();
-        WriteDefault(reg, "KodrixFile\\DefaultIcon", program + ",0");
+        WriteDefault(reg, fileType + "\\DefaultIcon", program + ",0");
         reg.CloseKey();
-        WriteDefault(reg, "KodrixFile\\shell\\open\\command", command);
+        WriteDefault(reg, fileType + "\\shell\\open\\command", command);
         reg.CloseKey();
-        WriteDefault(reg, "KodrixFile\\shell\\Edytuj", text::EditVerb);
+        WriteDefault(reg, editVerb, text::EditVerbCaption);
         reg.CloseKey();
-        WriteDefault(reg, "KodrixFile\\shell\\Edytuj\\command", command);
+        WriteDefault(reg, editVerb + "\\command", command);
         reg.CloseKey();  // here rather than on release, so that a failed save is reported
     });
 }

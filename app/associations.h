@@ -2,16 +2,11 @@
 // file type "KodrixFile", whose icon and two shell verbs start the installed editor.
 // A foreign extension key is first moved aside to "KrT.ext" with everything below it.
 #pragma once
-#include <stdexcept>
 #include <string>
 
-namespace app {
+#include "app/install_error.h"
 
-// An error of the installer's own, with its Polish message.
-class InstallError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace app {
 
 // "." + the extension with A to Z in lower case (other bytes unchanged).
 std::string ExtensionKey(const std::string& extension);
@@ -19,8 +14,10 @@ std::string ExtensionKey(const std::string& extension);
 std::string OpenCommand(const std::string& targetFolder);
 
 // True when the extension's key already names "KodrixFile" (case-sensitive).
-bool Zarejestrowany(const std::string& extension);
+// Raises InstallError (RegistryTestError) when the key cannot be read.
+bool IsAssociated(const std::string& extension);
 // Takes the extension over for the editor installed in targetFolder (ends with "\").
-void Skojarz(const std::string& extension, const std::string& targetFolder);
+// Raises InstallError (RegistryWriteError) when the keys cannot be moved or written.
+void Associate(const std::string& extension, const std::string& targetFolder);
 
 }  // namespace app

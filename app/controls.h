@@ -65,6 +65,11 @@ struct Control {
     bool Showing() const { return Visible && (!Parent || Parent->Showing()); }
 };
 
+// A control of a window's layout: name, kind, parent (null: on the window) and place.
+// tabOrder -1 takes no focus.
+Control MakeControl(const char* name, ControlKind kind, Control* parent, int left, int top, int width,
+                    int height, int tabOrder = -1);
+
 struct Timer {
     bool Enabled = false;
     unsigned IntervalMs = 5;

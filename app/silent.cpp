@@ -1,10 +1,12 @@
-// The unattended install: the main window's state without a window. The install page's
-// status and progress lines go to the terminal as they change; the error box's text goes
-// to stderr and makes the exit status 1.
+// The unattended install: the install sequence observed by the terminal. The status and
+// progress lines go to out as they change; the error box's text goes to err and makes
+// the exit status 1.
+#include "app/silent.h"
+
 #include <iostream>
 
 #include "app/error_box.h"
-#include "app/instalator.h"
+#include "app/installer.h"
 #include "app/texts.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -42,19 +44,74 @@ private:
     plat::MessageBoxHandler box_;
 };
 
-void PrintSummary(TForm1& form, std::ostream& out) {
+// The install page's two lines on a terminal. On a terminal the progress line rewrites
+// itself; elsewhere every one is kept.
+class TerminalObserver : public InstallObserver {
+public:
+    TerminalObserver(std::ostream& out, std::ostream& err, bool liveProgress)
+        : out_(out), err_(err), live_(liveProgress) {}
+
+    // While the payload is unpacked the entry being extracted is shown whenever the
+    // engine lets messages through, as the window's timer would.
+    void Pump(const Installer& installer) {
+        if (extracting_) ShowProgress(installer.CurrentItem());
+    }
+    // Ends a self-rewriting progress line.
+    void EndProgress() {
+        if (progressPending_) out_ << "\r\033[K";
+        progressPending_ = false;
+    }
+
+    void StatusChanged(const std::string& text) override {
+        if (text == shownStatus_) return;
+        shownStatus_ = text;
+        EndProgress();
+        out_ << Utf8(shownStatus_) << std::endl;
+    }
+    void InstallStarted() override {}
+    void ExtractionStarted() override { extracting_ = true; }
+    void ProgressChanged(const std::string& item) override { ShowProgress(item); }
+    void InstallFinished() override { EndProgress(); }
+    void InstallFailed(const std::string& message) override {
+        EndProgress();
+        out_.flush();
+        err_ << "kodrix-setup: " << Utf8(ErrorBoxText(message)) << "\n";
+    }
+
+private:
+    void ShowProgress(const std::string& item) {
+        if (item == shownProgress_) return;
+        shownProgress_ = item;
+        if (live_) {
+            out_ << "\r\033[K  " << Utf8(shownProgress_) << std::flush;
+            progressPending_ = true;
+        } else {
+            out_ << "  " << Utf8(shownProgress_) << "\n";
+        }
+    }
+
+    std::ostream& out_;
+    std::ostream& err_;
+    const bool live_;
+    bool extracting_ = false;
+    bool progressPending_ = false;
+    std::string shownStatus_, shownProgress_;
+};
+
+void PrintSummary(Installer& installer, std::ostream& out) {
+    const std::string& folder = installer.TargetFolder();
     out << "\nKodrix v2.5 is installed.\n"
-        << "  files:     " << Where(form.TargetFolder) << ", " << form.NamesCount << " entries\n"
-        << "  log:       " << Where(form.TargetFolder + text::LogFile) << "\n"
+        << "  files:     " << Where(folder) << ", " << installer.Names().size() << " entries\n"
+        << "  log:       " << Where(folder + text::LogFile) << "\n"
         << "  registry:  HKEY_CURRENT_USER\\" << text::ConfigKey << " (86 values)\n"
         << "             HKEY_CLASSES_ROOT\\KodrixFile and the keys of .php .php3 .php4 .phtml\n"
         << "             .cgi .pl .js .css .sql .thtm .eth (an older key moved to KrT.<ext>)\n";
     plat::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
     const char* folders[] = {"Desktop", "SendTo", "Start Menu"};
     const char* label = "  shortcuts: ";
-    for (const char* folder : folders) {
-        std::string dir = explorer.ReadString("Shell Folders", folder, "");
-        out << label << Where(dir + "\\" + form.Link.LinkName) << "\n";
+    for (const char* shellFolder : folders) {
+        std::string dir = explorer.ReadString("Shell Folders", shellFolder, "");
+        out << label << Where(dir + "\\" + installer.Shortcuts().LinkName) << "\n";
         label = "             ";
     }
 }
@@ -71,60 +128,27 @@ std::optional<std::string> InstallFolderArgument(const std::string& utf8) {
 }
 
 int RunSilent(const Options& options, std::ostream& out, std::ostream& err) {
-    Application application;
-    TForm1& form = *application.Form1;
+    std::string folder = text::DefaultFolder;
     if (options.Folder) {
-        auto folder = InstallFolderArgument(*options.Folder);
-        if (!folder) {
+        auto argument = InstallFolderArgument(*options.Folder);
+        if (!argument) {
             err << "kodrix-setup: not a folder of this machine: " << *options.Folder << "\n";
             return 2;
         }
-        form.Edit1.Text = *folder;
+        folder = *argument;
     }
 
-    // On a terminal the progress line rewrites itself; elsewhere every one is kept.
-    std::string shownStatus, shownProgress;
-    bool progressPending = false;
-    auto endProgress = [&] {
-        if (progressPending) out << "\r\033[K";
-        progressPending = false;
-    };
-    form.OnRepaint = [&](Control& control) {
-        if (&control == &form.Status && control.Text != shownStatus) {
-            shownStatus = control.Text;
-            endProgress();
-            out << Utf8(shownStatus) << std::endl;
-        } else if (&control == &form.Label5 && control.Text != shownProgress) {
-            shownProgress = control.Text;
-            if (options.LiveProgress) {
-                out << "\r\033[K  " << Utf8(shownProgress) << std::flush;
-                progressPending = true;
-            } else {
-                out << "  " << Utf8(shownProgress) << "\n";
-            }
-        }
-    };
-    // The timer ticks whenever the engine lets messages through.
+    TerminalObserver terminal(out, err, options.LiveProgress);
+    Installer installer(terminal);
     plat::EventHooks events;
-    events.pump = [&form] {
-        if (form.Timer1.Enabled) form.Timer1Timer();
-    };
+    events.pump = [&] { terminal.Pump(installer); };
     HostHooks hooks(std::move(events), [&err](const std::string& text, const std::string& caption, unsigned) {
         err << Utf8(caption) << ": " << Utf8(text) << "\n";
         return plat::IdOk;
     });
 
-    try {
-        form.BitBtn1Click();  // welcome page -> install page
-        form.BitBtn1Click();  // the install sequence
-    } catch (const std::exception& error) {
-        endProgress();
-        out.flush();
-        err << "kodrix-setup: " << Utf8(ErrorBoxText(error.what())) << "\n";
-        return 1;
-    }
-    endProgress();
-    PrintSummary(form, out);
+    if (!installer.Run(folder)) return 1;
+    PrintSummary(installer, out);
     return 0;
 }
 

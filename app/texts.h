@@ -5,7 +5,7 @@
 namespace app::text {
 
 inline constexpr const char* AppTitle = "Instalator";
-inline constexpr const char* FormCaption = "Instalacja: Kodrix v2.5";
+inline constexpr const char* MainCaption = "Instalacja: Kodrix v2.5";
 inline constexpr const char* ProductTitle = "Kodrix v2.5";
 inline constexpr const char* HomePage = "http://www.kodrix.velmor.pl/";
 inline constexpr const char* DefaultFolder = "C:\\Kodrixv2.5";
@@ -45,7 +45,8 @@ inline constexpr const char* ArchiveDamaged =
 inline constexpr const char* ConfigKey = "Software\\Velmor\\Kodrix2.5\\";
 inline constexpr const char* FileType = "KodrixFile";
 inline constexpr const char* BackupPrefix = "KrT";
-inline constexpr const char* EditVerb = "Otw\xF3rz w Kodrix...";                  // Otwórz
+inline constexpr const char* EditVerb = "Edytuj";  // the second verb's key below the file type's "shell"
+inline constexpr const char* EditVerbCaption = "Otw\xF3rz w Kodrix...";           // Otwórz
 inline constexpr const char* ProgramFile = "Kodrix.exe";
 inline constexpr const char* LinkName = "Kodrix";
 inline constexpr const char* LogFile = "uninstall.dat";

@@ -21,7 +21,7 @@ void Match(const std::string& folder, const std::string& upperName,
 
 class Walker {
 public:
-    Walker(ToolWalk tables, ToolFields& fields, const EnterFolder& onEnter)
+    Walker(ToolWalk tables, ToolFields& fields, const FolderEnteredHook& onEnter)
         : tables_(tables), fields_(fields), onEnter_(onEnter) {}
 
     void Walk(const std::string& folder) {
@@ -48,7 +48,7 @@ public:
 private:
     ToolWalk tables_;
     ToolFields& fields_;
-    const EnterFolder& onEnter_;
+    const FolderEnteredHook& onEnter_;
 };
 
 }  // namespace
@@ -61,7 +61,7 @@ std::string UpperAscii(std::string_view name) {
 }
 
 void SearchTools(const std::string& folder, ToolWalk tables, ToolFields& fields,
-                 const EnterFolder& onEnter) {
+                 const FolderEnteredHook& onEnter) {
     Walker(tables, fields, onEnter).Walk(folder);
 }
 

@@ -1,6 +1,6 @@
 // Tool discovery: depth-first walks of a drive that record where the editor's helper
-// programs are. SzukajPRG records the folder of the server-side tools, SzukajDOD the
-// full path of the desktop programs; the first match in walking order wins.
+// programs are: the folder of each server-side tool and the full path of each desktop
+// program. The first match in walking order wins.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -49,18 +49,19 @@ inline constexpr std::array<ToolRow, 9> DesktopTools = {{
 }};
 
 // Called with the folder (ending with a backslash) that a walk is about to enter.
-using EnterFolder = std::function<void(const std::string& folder)>;
+using FolderEnteredHook = std::function<void(const std::string& folder)>;
 
 struct ToolWalk {
-    bool Server = false;   // SzukajPRG's table: record folders
-    bool Desktop = false;  // SzukajDOD's table: record folder + table name
+    bool Server = false;   // ServerTools: record folders
+    bool Desktop = false;  // DesktopTools: record folder + table name
 };
 
 // Walks folder (ending with a backslash) and fills the empty fields of the selected
-// tables. With both selected it records exactly what SzukajPRG followed by SzukajDOD
-// would, in one walk. Links to folders are not entered: they can loop.
+// tables. With both selected it records exactly what a walk with ServerTools followed
+// by one with DesktopTools would, in one walk. Links to folders are not entered: they
+// can loop.
 void SearchTools(const std::string& folder, ToolWalk tables, ToolFields& fields,
-                 const EnterFolder& onEnter);
+                 const FolderEnteredHook& onEnter);
 
 // The entry name with the ASCII letters a to z in upper case.
 std::string UpperAscii(std::string_view name);

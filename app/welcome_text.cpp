@@ -3,7 +3,7 @@
 
 namespace app {
 
-const std::vector<std::string>& WelcomeText() {
+const std::vector<std::string>& WelcomeLines() {
     static const std::vector<std::string> lines = {
         "     Kodrix v2.5",
         "   =============",

@@ -5,6 +5,6 @@
 
 namespace app {
 
-const std::vector<std::string>& WelcomeText();
+const std::vector<std::string>& WelcomeLines();
 
 }  // namespace app

@@ -2,12 +2,6 @@
 
 namespace app {
 
-Control* Window::Find(const std::string& name) const {
-    for (Control* c : controls_)
-        if (c->Name == name) return c;
-    return nullptr;
-}
-
 void Window::SetFocus(Control& control) { focus_ = &control; }
 
 void Window::Repaint(Control& control) {

@@ -19,7 +19,6 @@ public:
 
     // Creation order; of two overlapping controls the later one is drawn on top.
     const std::vector<Control*>& Controls() const { return controls_; }
-    Control* Find(const std::string& name) const;
 
     Control* Focused() const { return focus_; }
     void SetFocus(Control& control);

@@ -4,7 +4,6 @@
 
 #include "archive/ziplayout.h"
 #include "archive/zipread.h"
-#include "platform/fileinfo.h"
 #include "platform/winpath.h"
 
 namespace ziparchive {
@@ -12,11 +11,11 @@ namespace ziparchive {
 using namespace layout;
 
 namespace {
+
 constexpr std::size_t SniffLength = 10;
-}
 
-int EnterFolder(std::string_view path) { return plat::SetCurrentDir(path); }
-
+// header holds the first 10 bytes of the open file (which begin "MZ"); true when the
+// local signature stands right behind the DOS image.
 bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file) {
     const std::int64_t pages = Get16(header + ExePages);
     const std::int64_t lastPageBytes = Get16(header + ExeLastPageBytes);
@@ -31,15 +30,16 @@ bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file) {
            (got >= 5 && HasSignature(probe + 1, LocalSignature));
 }
 
+}  // namespace
+
 bool DetectArchive(std::string_view path) {
     if (path.empty() || path.size() > MaxPath || path.find('.') == std::string_view::npos) return false;
 
-    // A folder is no archive. It is recognised by its attributes rather than by entering
-    // it, which would move the process's current directory.
+    // A folder is no archive. It is recognised as one rather than entered, which would
+    // move the process's current directory.
     std::string folder(path);
     if (folder.back() == '\\') folder.pop_back();
-    const std::uint32_t attributes = plat::GetFileAttributes(folder);
-    if (attributes != plat::InvalidFileAttributes && (attributes & plat::AttrDirectory) != 0) return false;
+    if (plat::FolderExists(folder)) return false;
 
     plat::File file;
     if (file.OpenRead(path) != plat::IoOk) return false;

@@ -5,7 +5,9 @@
 #include <unordered_set>
 
 #include "archive/entryname.h"
+#include "archive/folder_path.h"
 #include "archive/zipread.h"
+#include "platform/pathtext.h"
 #include "platform/winpath.h"
 #include "unzip/unzip.h"
 
@@ -28,8 +30,6 @@ public:
 private:
     std::string saved_;
 };
-
-std::string_view FolderOf(std::string_view path) { return path.substr(0, path.rfind('\\') + 1); }
 
 // One extract-all run over a listed archive.
 struct Extraction {
@@ -59,13 +59,13 @@ struct Extraction {
     void MakeFolder(const ListedEntry& item, std::string_view fullPath) {
         MakeFolderPath(fullPath);
         fullPath.remove_suffix(1);
-        if (!IsFolder(fullPath)) Fail(item, FolderNotMadeResult);
+        if (!plat::FolderExists(fullPath)) Fail(item, FolderNotMadeResult);
     }
 
     void ExtractFile(const ListedEntry& item, const std::string& fullPath) {
         // Each folder is made (and looked up) once, so that the engine never has to make
         // and enter it.
-        const std::string_view folder = FolderOf(fullPath);
+        const std::string_view folder = plat::FolderPart(fullPath);
         if (madeFolders.emplace(folder).second) MakeFolderPath(folder);
         const int result = unzip::ExtractEntry(archive.c_str(), fullPath.c_str(), 0,
                                                static_cast<std::int32_t>(item.HeaderOffset), 0, 0);
@@ -103,7 +103,7 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
         Extraction run{std::string(archivePath), target, namesTable.first(lastSlot + 1), count, currentItem, failed};
         for (const ListedEntry& item : list) run.Handle(item);
     }
-    if (damaged) failed.push_back({"", DamagedDirectoryResult});
+    if (damaged) failed.push_back({.Name = "", .Result = DamagedDirectoryResult, .DirectoryDamaged = true});
     return failed;
 }
 

@@ -17,8 +17,11 @@ struct ListedEntry {
 };
 
 struct FailedEntry {
-    std::string Name;  // the entry's name in the archive
+    std::string Name;  // the entry's name in the archive (may be empty)
     int Result = 0;    // an ExtractResult
+    // Not an entry: the directory could not be read to its end, so the entries after
+    // the damage were never reached. Name is empty.
+    bool DirectoryDamaged = false;
     bool operator==(const FailedEntry&) const = default;
 };
 
@@ -27,7 +30,7 @@ inline constexpr int UnsafeNameResult = unzip::ExtractBadData;     // would leav
 inline constexpr int PathTooLongResult = unzip::ExtractWriteFailed;  // full path over MaxPath
 inline constexpr int TableFullResult = unzip::ExtractWriteFailed;    // no slot left in the names table
 inline constexpr int FolderNotMadeResult = unzip::ExtractWriteFailed;
-// Reported with an empty name when the directory could not be read to its end.
+// The result of the record that marks a damaged directory.
 inline constexpr int DamagedDirectoryResult = unzip::ExtractBadData;
 
 enum class ListResult {
@@ -41,8 +44,8 @@ enum class ListResult {
 // namesTable[count] and currentItem receive its full path; slot 0 is never written and
 // no slot above limit (nor beyond the table) is. Entries whose names are unsafe or whose
 // full path is too long are neither recorded nor extracted. Works through every entry and
-// answers those that failed, in directory order, followed by a nameless entry with
-// DamagedDirectoryResult when the directory is damaged. The process's current directory is the
+// answers those that failed, in directory order, followed by a DirectoryDamaged record
+// when the directory is damaged. The process's current directory is the
 // same afterwards. Raises plat::IoError as the engine and the walk do.
 std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
                                     std::span<std::string> namesTable, std::int32_t limit,
@@ -51,12 +54,5 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
 // Appends the entries of the archive in directory order; nothing when it is not an
 // archive. Ends where the walk ends (at the end of the directory or at damage).
 ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list);
-
-// Creates the folder path (ending with "\") and every missing folder above it; failures
-// are left for the caller to notice.
-void MakeFolderPath(std::string_view path);
-
-// True when a folder of that path exists.
-bool IsFolder(std::string_view path);
 
 }  // namespace ziparchive

@@ -13,9 +13,6 @@ namespace ziparchive {
 // True when the file is a ZIP archive or an executable with one appended. Leaves the
 // process's current directory as it was.
 bool DetectArchive(std::string_view path);
-// header holds the first 10 bytes of the open file (which begin "MZ"); true when the
-// local signature stands right behind the DOS image.
-bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file);
 
 // Loads the directory into entry and reads the first entry: a WalkResult. Raises
 // plat::IoError only when the file's size cannot be taken.
@@ -24,8 +21,5 @@ int OpenFirstEntry(std::string_view path, ZipEntry& entry);
 int ReadNextEntry(ZipEntry& entry);
 // Releases the directory (and the kept archive file). Harmless on a closed record.
 void CloseDirectory(ZipEntry& entry);
-
-// Makes path the process's current directory; answers the I/O result code.
-int EnterFolder(std::string_view path);
 
 }  // namespace ziparchive

@@ -1,11 +1,8 @@
 #include "components/clock_rate.h"
 
-#include "components/priority_boost.h"
 #include "platform/clock.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
+#include "platform/priority_boost.h"
+#include "platform/timestamp_counter.h"
 
 namespace components {
 namespace {
@@ -19,23 +16,15 @@ double ClockRateFromTicks(std::uint64_t start, std::uint64_t end) {
     return ticks / TicksPerMhz;
 }
 
-std::uint64_t ReadTimeStampCounter() {
-#if defined(__x86_64__) || defined(__i386__)
-    return __rdtsc();
-#else
-    return 0;
-#endif
-}
-
 double MeasureClockRate() {
     std::uint64_t start = 0;
     std::uint64_t end = 0;
     {
-        PriorityBoost boost;
+        plat::PriorityBoost boost;
         plat::Sleep(SettleMs);
-        start = ReadTimeStampCounter();
+        start = plat::ReadTimeStampCounter();
         plat::Sleep(IntervalMs);
-        end = ReadTimeStampCounter();
+        end = plat::ReadTimeStampCounter();
     }
     return ClockRateFromTicks(start, end);
 }

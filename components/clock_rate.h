@@ -9,10 +9,8 @@ namespace components {
 // interval is assumed to be exactly 500 ms.
 double ClockRateFromTicks(std::uint64_t start, std::uint64_t end);
 
-// The time-stamp counter; 0 on processors without one (the rate then reads 0 MHz).
-std::uint64_t ReadTimeStampCounter();
-
 // Raises priority, settles 10 ms, counts ticks over 500 ms, restores priority; MHz.
+// Without a time-stamp counter the rate reads 0 MHz.
 double MeasureClockRate();
 
 }  // namespace components

@@ -20,8 +20,6 @@ public:
     // Writes the link to a Windows path, replacing any file there; false on failure.
     bool Save(std::string_view winPath) const;
 
-    const ShellLinkFile& Contents() const { return link_; }
-
 private:
     ShellLinkFile link_;
 };

@@ -23,12 +23,6 @@ namespace {
 constexpr int kFileNotOpen = 103;     // the runtime's "file not open"
 constexpr int kNegativeSeek = 131;    // ERROR_NEGATIVE_SEEK
 constexpr int kInvalidParameter = 87; // ERROR_INVALID_PARAMETER
-constexpr int kAlreadyExists = 183;   // ERROR_ALREADY_EXISTS
-
-bool Exists(const std::string& hostPath) {
-    struct stat st {};
-    return lstat(hostPath.c_str(), &st) == 0;
-}
 
 // Opens a host file for the Windows path; answers the I/O result.
 int OpenHostFd(std::string_view winPath, int flags, int& fd) {
@@ -157,17 +151,6 @@ int DeleteFile(std::string_view winPath) {
     const bool link = lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     if (!link && IsHostReadOnly(*host)) return IoAccessDenied;  // a link goes whatever its target
     if (unlink(host->c_str()) != 0) return HostIoResult(errno == EISDIR ? EACCES : errno, *host);
-    return IoOk;
-}
-
-int RenameFile(std::string_view fromWinPath, std::string_view toWinPath) {
-    const auto from = ToHostPath(fromWinPath);
-    auto to = ToHostPath(toWinPath);
-    if (!from || !to) return IoPathNotFound;
-    if (!Exists(*from)) return HostIoResult(ENOENT, *from);
-    if (*to == *from) return IoOk;  // the same name, perhaps in another case
-    if (Exists(*to)) return kAlreadyExists;  // Windows never replaces on rename
-    if (rename(from->c_str(), to->c_str()) != 0) return HostIoResult(errno, *to);
     return IoOk;
 }
 

@@ -36,6 +36,5 @@ private:
 };
 
 int DeleteFile(std::string_view winPath);
-int RenameFile(std::string_view fromWinPath, std::string_view toWinPath);
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/folder_names.h"
+#include "platform/pathtext.h"
 #include "platform/textcodec.h"
 #include "platform/winpath.h"
 
@@ -71,12 +72,7 @@ ExactFolderCache& Folders() {
 // against the disk; after the first that is missing the rest are taken as written.
 // Exact stays true while every component matched exactly. False for a wildcard.
 bool Walk(std::string& host, std::string_view rest, bool& existing, bool& exact) {
-    while (!rest.empty()) {
-        std::size_t end = rest.find('\\');
-        if (end == std::string_view::npos) end = rest.size();
-        const std::string_view part = rest.substr(0, end);
-        rest.remove_prefix(end < rest.size() ? end + 1 : end);
-        if (part.empty()) continue;
+    for (const std::string_view part : SplitPath(rest)) {
         if (part.find_first_of("*?") != std::string_view::npos) return false;
         std::string name = Cp1250ToUtf8(part);
         if (existing) {

@@ -1,7 +1,14 @@
 // The Windows machine that the installer works on: a Wine prefix.
 #pragma once
+#include <stdexcept>
 
 namespace plat {
+
+// The machine cannot be made or opened; what() names the host folder and the cause.
+class MachineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Opens the machine at PrefixPath(): creates the prefix from nothing when it does not
 // exist (see CreatePrefix), then fills the drive table from its dosdevices links, one

@@ -3,9 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
-#include <cstring>
-
-#include "platform/iconv_converter.h"
+#include "platform/textcodec.h"
 
 namespace plat {
 
@@ -32,12 +30,9 @@ std::optional<std::wstring> FoldName(std::string_view utf8) {
             wide[i] = (utf8[i] >= 'a' && utf8[i] <= 'z') ? utf8[i] - 'a' + 'A' : utf8[i];
         return wide;
     }
-    thread_local IconvConverter converter("WCHAR_T", "UTF-8");
-    std::string bytes;
-    std::size_t used = 0;
-    if (converter.Convert(utf8, bytes, used) != IconvConverter::Status::Ok) return std::nullopt;
-    std::wstring wide(bytes.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(wide.data(), bytes.data(), wide.size() * sizeof(wchar_t));
+    const auto codePoints = Utf8ToUtf32(utf8);
+    if (!codePoints) return std::nullopt;
+    std::wstring wide(codePoints->begin(), codePoints->end());
     const locale_t loc = Utf8Locale();
     for (wchar_t& c : wide)
         c = loc ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), loc))

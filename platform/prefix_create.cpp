@@ -1,5 +1,7 @@
 #include "platform/prefix_create.h"
 
+#include "platform/machine.h"
+#include "platform/pathtext.h"
 #include "platform/prefix.h"
 #include "platform/registry.h"
 #include "platform/textcodec.h"
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace plat {
 
@@ -28,6 +32,9 @@ constexpr const char* UserRegHeader =
     ";; All keys relative to REGISTRY\\\\User\\\\S-1-5-21-0-0-0-1000\n"
     "\n"
     "#arch=win64\n";
+
+// The system folder of a new prefix, as a Windows path.
+constexpr const char* NewPrefixSystemDir = "C:\\windows\\system32";
 
 // The drive links of a new prefix, relative to dosdevices/.
 struct DriveLink {
@@ -105,12 +112,8 @@ bool MakeRegistryFile(const fs::path& file, const char* header) {
 // Windows path below C:\ to host path below drive_c/.
 fs::path HostBelowDriveC(const fs::path& driveC, std::string_view winPath) {
     fs::path host = driveC;
-    std::string_view rest = winPath.substr(3);  // after "C:\"
-    while (!rest.empty()) {
-        auto cut = rest.find('\\');
-        host /= Cp1250ToUtf8(rest.substr(0, cut));
-        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-    }
+    for (std::string_view name : SplitPath(winPath.substr(3)))  // below "C:\"
+        host /= Cp1250ToUtf8(name);
     return host;
 }
 
@@ -129,6 +132,19 @@ void WriteMachineKeys(const std::string& owner) {
     WriteTexts(HKEY_LOCAL_MACHINE, NtCurrentVersionKey, values);
 }
 
+struct ShellFolder {
+    std::string ValueName;  // under "...\Explorer\Shell Folders"
+    std::string WinPath;    // C:\users\<user>\...
+};
+
+// The current user's shell folders in Wine's layout, for the user Wine will run as.
+std::vector<ShellFolder> NewPrefixShellFolders() {
+    const std::string home = "C:\\users\\" + Utf8ToCp1250Lossy(HostUserName()) + "\\";
+    std::vector<ShellFolder> folders;
+    for (const NamedText& f : ShellFolderLayout) folders.push_back({f.name, home + f.value});
+    return folders;
+}
+
 void WriteUserKeys(const std::vector<ShellFolder>& folders) {
     std::vector<std::pair<std::string, std::string>> values;
     for (const ShellFolder& f : folders) values.emplace_back(f.ValueName, f.WinPath);
@@ -136,13 +152,6 @@ void WriteUserKeys(const std::vector<ShellFolder>& folders) {
 }
 
 }  // namespace
-
-std::vector<ShellFolder> NewPrefixShellFolders() {
-    const std::string home = "C:\\users\\" + Utf8ToCp1250Lossy(HostUserName()) + "\\";
-    std::vector<ShellFolder> folders;
-    for (const NamedText& f : ShellFolderLayout) folders.push_back({f.name, home + f.value});
-    return folders;
-}
 
 bool PrefixExists() {
     std::error_code ec;

@@ -89,12 +89,9 @@ public:
     // "Invalid data type for '%s'".
     std::string ReadString(const std::string& name);
     void WriteString(const std::string& name, const std::string& value);  // REG_SZ
-    void WriteExpandString(const std::string& name, const std::string& value);
     // Absent: "Failed to get data for '%s'"; not a REG_DWORD: "Invalid data type for '%s'".
     std::int32_t ReadInteger(const std::string& name);
     void WriteInteger(const std::string& name, std::int32_t value);  // REG_DWORD
-    bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
-    void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
     // Raw access: any type, data as stored (REG_SZ is UTF-16LE with its terminating zero).
     bool ReadRaw(const std::string& name, std::uint32_t& type, std::string& data);
     void WriteRaw(const std::string& name, std::uint32_t type, const std::string& data);

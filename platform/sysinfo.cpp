@@ -1,5 +1,6 @@
 #include "platform/sysinfo.h"
 
+#include "platform/pathtext.h"
 #include "platform/registry.h"
 #include "platform/winpath.h"
 
@@ -45,10 +46,6 @@ std::vector<std::uint32_t> VersionNumbers(std::string_view text, std::size_t cou
     return numbers;
 }
 
-const char* OwnerKey() {
-    return GetVersionExA().PlatformId == PlatformWin32NT ? NtCurrentVersionKey : WinCurrentVersionKey;
-}
-
 // Figures of /proc/meminfo, in bytes (the file gives kB).
 std::uint64_t MemInfo(const std::string& meminfo, const char* field) {
     const std::string key = std::string(field) + ":";
@@ -67,11 +64,11 @@ std::string ReadProcFile(const char* path) {
     return text.str();
 }
 
-// Drops the last component of a Windows path; a root keeps its backslash.
+// Drops the last component of a full Windows path; a root keeps its backslash.
 std::string FolderOf(const std::string& path) {
-    auto slash = path.rfind('\\');
-    if (slash == std::string::npos) return "";
-    return path.substr(0, slash == 2 ? 3 : slash);
+    std::string folder(FolderPart(path));
+    if (folder.size() > 3) folder.pop_back();
+    return folder;
 }
 
 }  // namespace
@@ -102,9 +99,6 @@ OsVersionInfo GetVersionExA() {
     }
     return DefaultVersion();
 }
-
-std::optional<std::string> RegisteredOwner() { return MachineText(OwnerKey(), "RegisteredOwner"); }
-std::optional<std::string> RegisteredOrganization() { return MachineText(OwnerKey(), "RegisteredOrganization"); }
 
 std::uint32_t GetProcessorType() {
 #if defined(__i386__) || defined(__x86_64__)

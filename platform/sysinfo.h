@@ -28,11 +28,6 @@ struct OsVersionInfo {
 // family. Without either, Windows 7 SP1 (6.1, build 7601), as Wine answers by default.
 OsVersionInfo GetVersionExA();
 
-// "RegisteredOwner" and "RegisteredOrganization" of the version's CurrentVersion key
-// (the NT or the 95 one, as GetVersionExA decides); nullopt when absent.
-std::optional<std::string> RegisteredOwner();
-std::optional<std::string> RegisteredOrganization();
-
 // Processor type of the system information: 586 (a Pentium) on x86 processors, 0 on
 // others.
 std::uint32_t GetProcessorType();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/pathtext.h"
 #include "platform/textcodec.h"
 
 namespace plat {

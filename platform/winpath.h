@@ -47,12 +47,8 @@ std::optional<std::string> ToHostPath(std::string_view winPath);
 std::optional<std::string> FromHostPath(std::string_view hostPath);
 
 // --- Folders -----------------------------------------------------------------------
-int MakeDir(std::string_view winPath);    // one folder; I/O result
-int RemoveDir(std::string_view winPath);  // an empty folder; I/O result
+int MakeDir(std::string_view winPath);  // one folder; I/O result
 // True when the path names an existing folder (a link to a folder counts).
 bool FolderExists(std::string_view winPath);
-// Deletes a folder with everything in it, links not followed; I/O result (IoOk when it
-// does not exist).
-int DeleteTree(std::string_view winPath);
 
 }  // namespace plat

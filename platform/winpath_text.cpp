@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/pathtext.h"
+
 namespace plat {
 
 namespace {
@@ -21,18 +23,6 @@ bool IsValidNameChar(unsigned char c) {
     default:
         return c >= 0x20;
     }
-}
-
-std::vector<std::string> SplitWindows(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
 }
 
 }  // namespace
@@ -58,10 +48,12 @@ std::optional<std::string> FullWindowsPath(std::string_view winPath) {
         const std::string current = GetCurrentDir();
         const char currentDrive = static_cast<char>(std::toupper(static_cast<unsigned char>(current[0])));
         if (!drive) drive = currentDrive;
-        if (!rooted && *drive == currentDrive) parts = SplitWindows(std::string_view(current).substr(3));
+        if (!rooted && *drive == currentDrive)
+            for (std::string_view name : SplitPath(std::string_view(current).substr(3))) parts.emplace_back(name);
     }
 
-    for (std::string& part : SplitWindows(rest)) {
+    for (std::string_view name : SplitPath(rest)) {
+        std::string part(name);
         for (char c : part)
             if (!IsValidNameChar(static_cast<unsigned char>(c))) return std::nullopt;
         if (part == "..") {

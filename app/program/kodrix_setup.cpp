@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/instalator.h"
+#include "app/application.h"
 #include "app/view/run_windows.h"
 
 int main(int argc, char** argv) {

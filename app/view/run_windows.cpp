@@ -12,9 +12,9 @@ namespace {
 
 class Screen {
 public:
-    explicit Screen(Application& app) : app_(app), form1_(*app.Form1), form2_(*app.Form2), view1_(form1_), view2_(form2_) {
-        Wire1();
-        Wire2();
+    explicit Screen(Application& app) : app_(app), main_(*app.Main), chooser_(*app.Chooser), mainView_(main_), chooserView_(chooser_) {
+        WireMain();
+        WireChooser();
     }
 
     int Run() {
@@ -26,13 +26,13 @@ public:
             [](const std::string& text, const std::string& caption, unsigned flags) {
                 return plat::ui::MessageBox(text, caption, flags);
             });
-        plat::ui::StartTimer(form1_.Timer1.IntervalMs, [this] {
-            if (form1_.Timer1.Enabled) form1_.Timer1Timer();
+        plat::ui::StartTimer(main_.ProgressTimer.IntervalMs, [this] {
+            if (main_.ProgressTimer.Enabled) main_.ProgressTimerTick();
         });
 
-        form1_.Visible = true;
-        view1_.SyncAll();
-        view1_.Form().Show();
+        main_.Visible = true;
+        mainView_.SyncAll();
+        mainView_.Form().Show();
         plat::ui::Run();
 
         plat::SetEventHooks(previousEvents);
@@ -47,60 +47,60 @@ private:
         ++busy_;
         app_.Handle(handler);
         --busy_;
-        view1_.SyncAll();
-        view2_.SyncAll();
+        mainView_.SyncAll();
+        chooserView_.SyncAll();
         if (busy_ == 0 && closeRequested_) {
             closeRequested_ = false;
-            form1_.Close();
+            main_.Close();
         }
     }
 
-    void Wire1() {
-        form1_.OnRepaint = [this](Control& c) {
-            view1_.Sync(c);
-            view1_.Widget(c).RepaintNow();
+    void WireMain() {
+        main_.OnRepaint = [this](Control& c) {
+            mainView_.Sync(c);
+            mainView_.Widget(c).RepaintNow();
         };
-        form1_.OnClose = [this] {
-            view2_.Form().Hide();
-            view1_.Form().Hide();
+        main_.OnClose = [this] {
+            chooserView_.Form().Hide();
+            mainView_.Form().Hide();
         };
-        form1_.OnOpenUrl = [](const std::string& url) { plat::ui::OpenUrl(url); };
-        form1_.OnBeep = [] { plat::ui::Beep(); };
-        view1_.Widget(form1_.BitBtn1).OnClick = [this] { Fire([this] { form1_.BitBtn1Click(); }); };
-        view1_.Widget(form1_.BitBtn2).OnClick = [this] { Fire([this] { form1_.BitBtn2Click(); }); };
-        view1_.Widget(form1_.BitBtn3).OnClick = [this] { Fire([this] { form1_.BitBtn3Click(); }); };
-        view1_.Widget(form1_.Label4).OnClick = [this] { Fire([this] { form1_.Label4Click(); }); };
-        plat::ui::Widget& edit = view1_.Widget(form1_.Edit1);
-        edit.OnChange = [this, &edit] { form1_.Edit1.Text = edit.Text(); };
+        main_.OnOpenUrl = [](const std::string& url) { plat::ui::OpenUrl(url); };
+        main_.OnBeep = [] { plat::ui::Beep(); };
+        mainView_.Widget(main_.NextButton).OnClick = [this] { Fire([this] { main_.NextClick(); }); };
+        mainView_.Widget(main_.CancelButton).OnClick = [this] { Fire([this] { main_.CancelClick(); }); };
+        mainView_.Widget(main_.BrowseButton).OnClick = [this] { Fire([this] { main_.BrowseClick(); }); };
+        mainView_.Widget(main_.HomePageLink).OnClick = [this] { Fire([this] { main_.HomePageClick(); }); };
+        plat::ui::Widget& edit = mainView_.Widget(main_.FolderBox);
+        edit.OnChange = [this, &edit] { main_.FolderBox.Text = edit.Text(); };
         // The close box while the install sequence runs closes the window when the
         // sequence has returned.
-        view1_.Form().OnCloseBox = [this] {
+        mainView_.Form().OnCloseBox = [this] {
             if (busy_) closeRequested_ = true;
-            else Fire([this] { form1_.Close(); });
+            else Fire([this] { main_.Close(); });
         };
     }
 
-    void Wire2() {
-        form2_.OnShowModal = [this] {
-            plat::ui::Widget& list = view2_.Widget(form2_.DirList);
-            if (list.Text() != form2_.DirListFolder) list.SetText(form2_.DirListFolder);
-            view2_.SyncAll();
-            view2_.Form().ShowModal();
+    void WireChooser() {
+        chooser_.OnShowModal = [this] {
+            plat::ui::Widget& list = chooserView_.Widget(chooser_.FolderList);
+            if (list.Text() != chooser_.OpenFolder) list.SetText(chooser_.OpenFolder);
+            chooserView_.SyncAll();
+            chooserView_.Form().ShowModal();
         };
-        form2_.OnClose = [this] { view2_.Form().Hide(); };
-        view2_.Widget(form2_.BitBtn1).OnClick = [this] { Fire([this] { form2_.BitBtn1Click(); }); };
-        view2_.Widget(form2_.BitBtn2).OnClick = [this] { Fire([this] { form2_.BitBtn2Click(); }); };
-        view2_.Form().OnCloseBox = [this] { Fire([this] { form2_.Close(); }); };
-        plat::ui::Widget& list = view2_.Widget(form2_.DirList);
-        list.OnChange = [this, &list] { form2_.DirListFolder = list.Text(); };
-        view2_.Form().Link(view2_.Widget(form2_.DriveList), list);
+        chooser_.OnClose = [this] { chooserView_.Form().Hide(); };
+        chooserView_.Widget(chooser_.CancelButton).OnClick = [this] { Fire([this] { chooser_.CancelClick(); }); };
+        chooserView_.Widget(chooser_.OkButton).OnClick = [this] { Fire([this] { chooser_.OkClick(); }); };
+        chooserView_.Form().OnCloseBox = [this] { Fire([this] { chooser_.Close(); }); };
+        plat::ui::Widget& list = chooserView_.Widget(chooser_.FolderList);
+        list.OnChange = [this, &list] { chooser_.OpenFolder = list.Text(); };
+        chooserView_.Form().Link(chooserView_.Widget(chooser_.DriveList), list);
     }
 
     Application& app_;
-    TForm1& form1_;
-    TForm2& form2_;
-    WindowView view1_;
-    WindowView view2_;
+    MainWindow& main_;
+    FolderChooser& chooser_;
+    WindowView mainView_;
+    WindowView chooserView_;
     int busy_ = 0;
     bool closeRequested_ = false;
 };

@@ -1,7 +1,7 @@
 // The installer's windows on the screen: the main window and the folder chooser drawn by
 // the window toolkit, its event loop serving them (and pumping during extraction).
 #pragma once
-#include "app/instalator.h"
+#include "app/application.h"
 
 namespace app {
 

@@ -1,14 +1,11 @@
-// Text conversions of the registry: Windows-1250 and UTF-8 to and from the UTF-16 that the
-// store keeps, and the case folding of key and value names.
+// Text conversions of the registry: UTF-8 to and from the UTF-16 that the store keeps, and
+// the case folding of key and value names. Windows-1250 converts in platform/textcodec.h.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace plat::reg {
 
-std::u16string Cp1250ToUtf16(std::string_view text);
-// Characters that Windows-1250 cannot hold become '?', as the system's conversion does.
-std::string Utf16ToCp1250(std::u16string_view text);
 // Invalid UTF-8 bytes stand for themselves (Latin-1).
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -1,8 +1,11 @@
 #include <algorithm>
 
+#include "platform/pathtext.h"
 #include "platform/registry.h"
+#include "platform/registry/roots.h"
 #include "platform/registry/store.h"
 #include "platform/registry/text.h"
+#include "platform/textcodec.h"
 
 namespace plat {
 
@@ -22,18 +25,6 @@ std::string Quoted(const char* format, const std::string& name) {
     std::string text = format;
     text.replace(text.find("%s"), 2, name);
     return text;
-}
-
-std::vector<std::string> SplitWinPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
 }
 
 // A detached copy of a key's values and subkeys, so a key can be copied below itself.
@@ -62,7 +53,7 @@ bool IsWithin(const KeyPath& inner, const KeyPath& outer) {
     return true;
 }
 
-std::string TextOf(const reg::Value& value) { return reg::Utf16ToCp1250(reg::DataString(value.data)); }
+std::string TextOf(const reg::Value& value) { return Utf16ToCp1250(reg::DataString(value.data)); }
 
 }  // namespace
 
@@ -82,18 +73,17 @@ void TRegistry::SetRootKey(HKEY root) {
 }
 
 bool TRegistry::Resolve(const std::string& key, Target& target) const {
-    switch (rootKey_) {
-    case HKEY_CURRENT_USER: target = {HiveKind::User, {}, {}}; break;
-    case HKEY_LOCAL_MACHINE: target = {HiveKind::Machine, {}, {}}; break;
-    case HKEY_CLASSES_ROOT: target = {HiveKind::Machine, {u"Software", u"Classes"}, {}}; break;
-    default: return false;
-    }
+    auto place = reg::PlaceOfRoot(rootKey_);
+    if (!place) return false;
+    target = {place->kind, std::move(place->top), {}};
     const bool absolute = !key.empty() && key[0] == '\\';
-    std::vector<std::string> parts = absolute || !open_ ? std::vector<std::string>{} : SplitWinPath(currentPath_);
-    for (auto& part : SplitWinPath(key)) parts.push_back(std::move(part));
-    for (const auto& part : parts) {
-        target.path.push_back(reg::Cp1250ToUtf16(part));
-        target.winPath += (target.winPath.empty() ? "" : "\\") + part;
+    std::vector<std::string_view> parts;
+    if (!absolute && open_) parts = SplitPath(currentPath_);
+    for (std::string_view part : SplitPath(key)) parts.push_back(part);
+    for (std::string_view part : parts) {
+        target.path.push_back(Cp1250ToUtf16(part));
+        if (!target.winPath.empty()) target.winPath += '\\';
+        target.winPath += part;
     }
     return true;
 }
@@ -186,7 +176,7 @@ bool TRegistry::ValueExists(const std::string& name) {
     Target target;
     if (!Current(target)) return false;
     const Key* key = reg::HiveOf(target.kind).Get().Find(target.path);
-    return key && key->FindValue(reg::Cp1250ToUtf16(name));
+    return key && key->FindValue(Cp1250ToUtf16(name));
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
@@ -194,7 +184,7 @@ bool TRegistry::DeleteValue(const std::string& name) {
     if (!Current(target)) return false;
     reg::HiveFile& file = reg::HiveOf(target.kind);
     const Key* key = file.Get().Find(target.path);
-    const std::u16string valueName = reg::Cp1250ToUtf16(name);
+    const std::u16string valueName = Cp1250ToUtf16(name);
     if (!key || !key->FindValue(valueName)) return false;
     file.Change([path = target.path, valueName](reg::Hive& h) {
         if (Key* k = h.Find(path)) h.DeleteValue(*k, valueName);
@@ -221,7 +211,7 @@ bool TRegistry::ReadRaw(const std::string& name, std::uint32_t& type, std::strin
     Target target;
     if (!Current(target)) return false;
     const Key* key = reg::HiveOf(target.kind).Get().Find(target.path);
-    const reg::Value* value = key ? key->FindValue(reg::Cp1250ToUtf16(name)) : nullptr;
+    const reg::Value* value = key ? key->FindValue(Cp1250ToUtf16(name)) : nullptr;
     if (!value) return false;
     type = value->type;
     data = value->data;
@@ -230,7 +220,7 @@ bool TRegistry::ReadRaw(const std::string& name, std::uint32_t& type, std::strin
 
 std::string TRegistry::ReadStringAt(const Target& target, const std::string& name) {
     const Key* key = reg::HiveOf(target.kind).Get().Find(target.path);
-    const reg::Value* value = key ? key->FindValue(reg::Cp1250ToUtf16(name)) : nullptr;
+    const reg::Value* value = key ? key->FindValue(Cp1250ToUtf16(name)) : nullptr;
     if (!value || value->data.empty()) return "";
     if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
         throw ERegistryException(Quoted("Invalid data type for '%s'", name));
@@ -256,7 +246,7 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
 void TRegistry::WriteAt(const Target& target, const std::string& name, std::uint32_t type, std::string data) {
     reg::HiveFile& file = reg::HiveOf(target.kind);
     if (!file.Get().Find(target.path)) throw ERegistryException(Quoted("Failed to set data for '%s'", name));
-    file.Change([path = target.path, valueName = reg::Cp1250ToUtf16(name), type, data = std::move(data)](reg::Hive& h) {
+    file.Change([path = target.path, valueName = Cp1250ToUtf16(name), type, data = std::move(data)](reg::Hive& h) {
         if (Key* k = h.Find(path)) h.SetValue(*k, valueName, type, data);
     });
     touched_ = true;
@@ -270,11 +260,7 @@ void TRegistry::WriteRaw(const std::string& name, std::uint32_t type, const std:
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    WriteRaw(name, REG_SZ, reg::StringData(reg::Cp1250ToUtf16(value)));
-}
-
-void TRegistry::WriteExpandString(const std::string& name, const std::string& value) {
-    WriteRaw(name, REG_EXPAND_SZ, reg::StringData(reg::Cp1250ToUtf16(value)));
+    WriteRaw(name, REG_SZ, reg::StringData(Cp1250ToUtf16(value)));
 }
 
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
@@ -288,7 +274,7 @@ std::vector<std::string> TRegistry::GetKeyNames() {
     Target target;
     if (!Current(target)) return names;
     if (const Key* key = reg::HiveOf(target.kind).Get().Find(target.path))
-        for (const auto& sub : key->subkeys) names.push_back(reg::Utf16ToCp1250(sub->name));
+        for (const auto& sub : key->subkeys) names.push_back(Utf16ToCp1250(sub->name));
     return names;
 }
 
@@ -297,7 +283,7 @@ std::vector<std::string> TRegistry::GetValueNames() {
     Target target;
     if (!Current(target)) return names;
     if (const Key* key = reg::HiveOf(target.kind).Get().Find(target.path))
-        for (const auto& v : key->values) names.push_back(reg::Utf16ToCp1250(v->name));
+        for (const auto& v : key->values) names.push_back(Utf16ToCp1250(v->name));
     return names;
 }
 
@@ -311,7 +297,7 @@ std::string TRegIniFile::ReadString(const std::string& section, const std::strin
     Target target;
     if (!Resolve(section, target)) return def;
     const Key* key = reg::HiveOf(target.kind).Get().Find(target.path);
-    if (!key || !key->FindValue(reg::Cp1250ToUtf16(ident))) return def;
+    if (!key || !key->FindValue(Cp1250ToUtf16(ident))) return def;
     return ReadStringAt(target, ident);
 }
 
@@ -319,14 +305,14 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
     if (!section.empty()) CreateKey(section);
     Target target;
     if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, REG_SZ, reg::StringData(reg::Cp1250ToUtf16(value)));
+    WriteAt(target, ident, REG_SZ, reg::StringData(Cp1250ToUtf16(value)));
 }
 
 std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::string& ident, std::int32_t def) {
     Target target;
     if (!Resolve(section, target)) return def;
     const Key* key = reg::HiveOf(target.kind).Get().Find(target.path);
-    const reg::Value* value = key ? key->FindValue(reg::Cp1250ToUtf16(ident)) : nullptr;
+    const reg::Value* value = key ? key->FindValue(Cp1250ToUtf16(ident)) : nullptr;
     if (!value || value->type != REG_DWORD || value->data.size() != 4) return def;
     std::uint32_t v = 0;
     for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(value->data[k]);

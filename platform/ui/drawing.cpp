@@ -89,6 +89,4 @@ void DrawCaption(const std::string& utf8, int x, int y, int w, int h, Fl_Color c
     }
 }
 
-Widget* Owner(Fl_Widget* w) { return w ? static_cast<Widget*>(w->user_data()) : nullptr; }
-
 }  // namespace plat::ui

@@ -42,9 +42,6 @@ Fl_Color ApplyFont(const FontDesign& font);
 void DrawCaption(const std::string& utf8, int x, int y, int w, int h, Fl_Color colour, bool enabled,
                  Fl_Align align, bool underline);
 
-// The toolkit widget behind an FLTK widget, kept in its user data.
-Widget* Owner(Fl_Widget* w);
-
 // Makes the FLTK widget for a design, inside the current group.
 Widget* MakeWidget(const Design& design, int x, int y);
 

@@ -2,7 +2,8 @@
 #include <cctype>
 
 #include "platform/fileinfo.h"
-#include "platform/ui/folders.h"
+#include "platform/pathtext.h"
+#include "platform/ui/folder_list.h"
 
 namespace plat::ui {
 
@@ -12,13 +13,8 @@ std::vector<FolderRow> FolderRows(const std::string& folder, const std::vector<s
     std::string root = folder.substr(0, 2) + "\\";
     root[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])));
     rows.push_back({root, 0, true});
-    std::size_t start = 3;
-    while (start < folder.size()) {
-        std::size_t end = folder.find('\\', start);
-        if (end == std::string::npos) end = folder.size();
-        if (end > start) rows.push_back({folder.substr(start, end - start), static_cast<int>(rows.size()), true});
-        start = end + 1;
-    }
+    const std::string_view below = std::string_view(folder).substr(std::min<std::size_t>(3, folder.size()));
+    for (std::string_view name : SplitPath(below)) rows.push_back({std::string(name), static_cast<int>(rows.size()), true});
     const int depth = static_cast<int>(rows.size());
     for (const std::string& name : subfolders) rows.push_back({name, depth, false});
     return rows;

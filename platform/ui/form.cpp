@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ui/fl_common.h"
-#include "platform/ui/folders.h"
+#include "platform/ui/folder_list.h"
 
 namespace plat::ui {
 
@@ -78,8 +78,6 @@ void Form::Show() {
 }
 
 void Form::Hide() { impl_->window->hide(); }
-
-bool Form::Shown() const { return impl_->window->shown() && impl_->window->visible(); }
 
 void Form::ShowModal() {
     DialogWindow& w = *impl_->window;

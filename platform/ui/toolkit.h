@@ -77,7 +77,6 @@ public:
 
     void Show();  // centred on the screen
     void Hide();
-    bool Shown() const;
     // Shows the form and serves events until it is hidden; other forms take no input.
     void ShowModal();
 

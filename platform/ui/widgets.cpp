@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/ui/fl_common.h"
-#include "platform/ui/folders.h"
+#include "platform/ui/folder_list.h"
 #include "platform/ui/pictures.h"
 
 namespace plat::ui {
@@ -23,7 +23,6 @@ template <class Base>
 class Bound : public Base, public Widget {
 public:
     Bound(const Design& design, int x, int y) : Base(x, y, design.Width, design.Height), design_(design) {
-        Base::user_data(static_cast<Widget*>(this));
         if (!design.Visible) Base::hide();
         if (!design.Enabled) Base::deactivate();
     }

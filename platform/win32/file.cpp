@@ -137,12 +137,4 @@ int DeleteFile(std::string_view winPath) {
     return ::DeleteFileW(path->c_str()) ? IoOk : win32::LastIoResult();
 }
 
-// Windows never replaces a file on rename; a change of letter case alone is a rename.
-int RenameFile(std::string_view fromWinPath, std::string_view toWinPath) {
-    const auto from = win32::HostWide(fromWinPath);
-    const auto to = win32::HostWide(toWinPath);
-    if (!from || !to) return IoPathNotFound;
-    return ::MoveFileW(from->c_str(), to->c_str()) ? IoOk : win32::LastIoResult();
-}
-
 }  // namespace plat

@@ -351,10 +351,6 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
     WriteRaw(name, REG_SZ, StringData(value));
 }
 
-void TRegistry::WriteExpandString(const std::string& name, const std::string& value) {
-    WriteRaw(name, REG_EXPAND_SZ, StringData(value));
-}
-
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value) { WriteRaw(name, REG_DWORD, DwordData(value)); }
 
 std::vector<std::string> TRegistry::GetKeyNames() {

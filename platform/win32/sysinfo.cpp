@@ -1,7 +1,6 @@
 // Facts about the machine and the running program, from Windows itself.
 #include "platform/sysinfo.h"
 
-#include "platform/registry.h"
 #include "platform/win32/text.h"
 #include "platform/win32/windows_api.h"
 #include "platform/winpath.h"
@@ -9,23 +8,6 @@
 namespace plat {
 
 namespace {
-
-constexpr const char* NtCurrentVersionKey = "\\Software\\Microsoft\\Windows NT\\CurrentVersion";
-constexpr const char* WinCurrentVersionKey = "\\Software\\Microsoft\\Windows\\CurrentVersion";
-
-// Text value of an HKLM key; nullopt when the key or the value is absent or not text.
-std::optional<std::string> MachineText(const char* key, const char* name) {
-    TRegistry reg;
-    reg.SetRootKey(0x80000002u);  // the local machine
-    if (!reg.OpenKeyReadOnly(key)) return std::nullopt;
-    const auto type = reg.GetDataType(name);
-    if (type != rdString && type != rdExpandString) return std::nullopt;
-    return reg.ReadString(name);
-}
-
-const char* OwnerKey() {
-    return GetVersionExA().PlatformId == PlatformWin32NT ? NtCurrentVersionKey : WinCurrentVersionKey;
-}
 
 // A folder that a Windows function wrote into a buffer of MAX_PATH characters.
 template <typename Query>
@@ -64,9 +46,6 @@ OsVersionInfo GetVersionExA() {
     v.CSDVersion = win32::Cp1250FromWideLossy(info.szCSDVersion);
     return v;
 }
-
-std::optional<std::string> RegisteredOwner() { return MachineText(OwnerKey(), "RegisteredOwner"); }
-std::optional<std::string> RegisteredOrganization() { return MachineText(OwnerKey(), "RegisteredOrganization"); }
 
 std::uint32_t GetProcessorType() {
     SYSTEM_INFO info;

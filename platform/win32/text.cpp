@@ -1,6 +1,5 @@
 #include "platform/win32/text.h"
 
-#include <array>
 #include <cstdint>
 
 #include "platform/textcodec.h"
@@ -10,69 +9,37 @@ namespace plat::win32 {
 
 namespace {
 
-// Bytes 0x80..0xFF of Windows-1250. The five positions that the code page leaves
-// undefined (0x81, 0x83, 0x88, 0x90, 0x98) are the C1 controls of the same value, as
-// Windows converts them.
-constexpr std::array<char16_t, 128> kHighHalf = {
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
-};
-
-// The byte of a UTF-16 unit in the code page; 0 when it has none (NUL maps to itself
-// and is handled by the caller).
-unsigned char ByteOf(wchar_t c) {
-    if (c < 0x80) return static_cast<unsigned char>(c);
-    for (std::size_t i = 0; i < kHighHalf.size(); ++i)
-        if (kHighHalf[i] == static_cast<char16_t>(c)) return static_cast<unsigned char>(0x80 + i);
-    return 0;
+std::u16string_view AsUtf16(std::wstring_view text) {
+    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
 
-std::optional<std::string> FromWide(std::wstring_view text, char replacement) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        const unsigned char b = ByteOf(c);
-        if (b != 0 || c == 0) {
-            out += static_cast<char>(b);
-            continue;
-        }
-        if (replacement == 0) return std::nullopt;
-        out += replacement;
-        // A surrogate pair is one character: one replacement.
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) ++i;
-    }
-    return out;
+std::wstring AsWide(std::u16string_view text) {
+    return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
 }
 
 }  // namespace
 
-std::wstring WideFromCp1250(std::string_view text) {
-    std::wstring out(text.size(), L'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        out[i] = b < 0x80 ? static_cast<wchar_t>(b) : static_cast<wchar_t>(kHighHalf[b - 0x80]);
-    }
-    return out;
+// The code page's one table lives in the codec; wchar_t is UTF-16 on Windows.
+std::wstring WideFromCp1250(std::string_view text) { return AsWide(Cp1250ToUtf16(text)); }
+
+std::optional<std::string> Cp1250FromWide(std::wstring_view text) {
+    std::string bytes = Utf16ToCp1250(AsUtf16(text));
+    if (Cp1250ToUtf16(bytes) != AsUtf16(text)) return std::nullopt;  // a "?" stood in
+    return bytes;
 }
 
-std::optional<std::string> Cp1250FromWide(std::wstring_view text) { return FromWide(text, 0); }
-
-std::string Cp1250FromWideLossy(std::wstring_view text) { return *FromWide(text, '?'); }
+// A surrogate pair is one character: one "?", as Windows answers.
+std::string Cp1250FromWideLossy(std::wstring_view text) {
+    std::u16string units;
+    units.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] < 0xE000;
+        units += pair ? u'\uFFFD' : static_cast<char16_t>(text[i]);
+        if (pair) ++i;
+    }
+    return Utf16ToCp1250(units);
+}
 
 std::wstring WideFromUtf8(std::string_view text) {
     std::wstring out;
@@ -146,18 +113,3 @@ std::wstring FoldWide(std::wstring_view text) {
 
 }  // namespace plat::win32
 
-// --- The host's text: on Windows, UTF-8 ---------------------------------------------
-
-namespace plat {
-
-std::string Cp1250ToUtf8(std::string_view text) { return win32::Utf8FromWide(win32::WideFromCp1250(text)); }
-
-std::optional<std::string> Utf8ToCp1250(std::string_view text) {
-    return win32::Cp1250FromWide(win32::WideFromUtf8(text));
-}
-
-std::string Utf8ToCp1250Lossy(std::string_view text) {
-    return win32::Cp1250FromWideLossy(win32::WideFromUtf8(text));
-}
-
-}  // namespace plat

@@ -58,10 +58,10 @@ TEST_F(AssociationsTest, KeyNamesAndCommand) {
 }
 
 TEST_F(AssociationsTest, NewExtensionGetsTheFileTypeAndNothingIsMoved) {
-    EXPECT_FALSE(app::Zarejestrowany("PHP"));
-    app::Skojarz("PHP", folder);
-    EXPECT_TRUE(app::Zarejestrowany("PHP"));
-    EXPECT_TRUE(app::Zarejestrowany("php"));
+    EXPECT_FALSE(app::IsAssociated("PHP"));
+    app::Associate("PHP", folder);
+    EXPECT_TRUE(app::IsAssociated("PHP"));
+    EXPECT_TRUE(app::IsAssociated("php"));
     EXPECT_EQ(Default(".php"), "KodrixFile");
     EXPECT_FALSE(Exists("KrT.php"));
     EXPECT_EQ(Default("KodrixFile\\DefaultIcon"), "C:\\Kodrixv2.5\\Kodrix.exe,0");
@@ -79,7 +79,7 @@ TEST_F(AssociationsTest, NewExtensionGetsTheFileTypeAndNothingIsMoved) {
 
 TEST_F(AssociationsTest, ForeignKeyMovesToItsBackupWithValuesAndSubkeys) {
     ForeignPhp();
-    app::Skojarz("PHP", folder);
+    app::Associate("PHP", folder);
     EXPECT_EQ(Default(".php"), "KodrixFile");
     EXPECT_EQ(Default("KrT.php"), "phpfile");
     plat::TRegistry reg;
@@ -97,23 +97,23 @@ TEST_F(AssociationsTest, ForeignKeyMovesToItsBackupWithValuesAndSubkeys) {
 TEST_F(AssociationsTest, AnExistingBackupIsKeptAndTheForeignKeyOnlyRepointed) {
     ForeignPhp();
     SetDefault("KrT.php", "older");
-    app::Skojarz("PHP", folder);
+    app::Associate("PHP", folder);
     EXPECT_EQ(Default("KrT.php"), "older");
     EXPECT_EQ(Default(".php"), "KodrixFile");
     EXPECT_TRUE(Exists(".php\\ShellNew"));
 }
 
 TEST_F(AssociationsTest, InstallingAgainRewritesTheCommandsWithoutMoving) {
-    app::Skojarz("JS", folder);
-    app::Skojarz("JS", "D:\\Inny\\");
+    app::Associate("JS", folder);
+    app::Associate("JS", "D:\\Inny\\");
     EXPECT_FALSE(Exists("KrT.js"));
     EXPECT_EQ(Default("KodrixFile\\shell\\open\\command"), "\"D:\\Inny\\Kodrix.exe\" \"%1\"");
 }
 
 TEST_F(AssociationsTest, TheFileTypeComparisonIsCaseSensitive) {
     SetDefault(".css", "kodrixfile");
-    EXPECT_FALSE(app::Zarejestrowany("CSS"));
-    app::Skojarz("CSS", folder);
+    EXPECT_FALSE(app::IsAssociated("CSS"));
+    app::Associate("CSS", folder);
     EXPECT_EQ(Default("KrT.css"), "kodrixfile");
     EXPECT_EQ(Default(".css"), "KodrixFile");
 }
@@ -127,7 +127,7 @@ TEST_F(AssociationsTest, ADefaultValueOfTheWrongTypeStopsWithTheTestMessage) {
         reg.CloseKey();
     }
     try {
-        app::Skojarz("SQL", folder);
+        app::Associate("SQL", folder);
         FAIL() << "no error";
     } catch (const app::InstallError& e) {
         EXPECT_STREQ(e.what(), "B\xB3\xB9" "d! Wyst\xB9pi\xB3 b\xB3\xB9" "d wzwi\xB9zany z rejestrem!");

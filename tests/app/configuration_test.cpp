@@ -10,7 +10,7 @@
 
 #include "app/config_defaults.h"
 #include "app/config_expected.h"
-#include "app/mglowny.h"
+#include "app/main_window.h"
 #include "machine_fixture.h"
 #include "platform/registry.h"
 #include "support/temp_dir.h"
@@ -23,7 +23,7 @@ class ConfigurationTest : public apptest::MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        form = std::make_unique<app::TForm1>();
+        form = std::make_unique<app::MainWindow>();
         Touch("C:\\0first");  // the root's first entry, which the search passes over
     }
     void TearDown() override {
@@ -50,7 +50,7 @@ protected:
         return reg;
     }
 
-    std::unique_ptr<app::TForm1> form;
+    std::unique_ptr<app::MainWindow> form;
     std::vector<std::unique_ptr<testsupport::TempDir>> drives;
 };
 
@@ -91,12 +91,12 @@ TEST_F(ConfigurationTest, WritesTheEightySixValuesWithTheFoundTools) {
     }
     std::vector<std::string> statuses;
     form->OnRepaint = [&](app::Control& c) {
-        if (&c == &form->Status) statuses.push_back(c.Text);
+        if (&c == &form->StatusLine) statuses.push_back(c.Text);
     };
-    form->Rejestracja();
+    form->Installation.WriteConfiguration();
     EXPECT_EQ(statuses, (std::vector<std::string>{"Wyszukiwanie sk\xB3" "adnik\xF3w...", "Konfigurowanie..."}));
-    EXPECT_EQ(form->Label5.Text, form->CurrentItem);
-    EXPECT_FALSE(form->CurrentItem.empty());
+    EXPECT_EQ(form->ProgressLine.Text, form->Installation.CurrentItem());
+    EXPECT_FALSE(form->Installation.CurrentItem().empty());
 
     auto key = ConfigKey();
     plat::TRegistry& reg = *key;
@@ -140,7 +140,7 @@ TEST_F(ConfigurationTest, SearchesOnlyFixedAndNetworkDrivesInLetterOrder) {
     MapTemp('F', {"bin\\mysql.exe"});
     MapTemp('G', {"bin\\apache.exe"});
     MapTemp('H', {"Srv\\apache.exe", "Srv\\perl.exe", "Win\\Calc.exe"});  // not listed: fixed
-    form->Rejestracja();
+    form->Installation.WriteConfiguration();
 
     auto key = ConfigKey();
     plat::TRegistry& reg = *key;
@@ -154,10 +154,10 @@ TEST_F(ConfigurationTest, SearchesOnlyFixedAndNetworkDrivesInLetterOrder) {
 
 TEST_F(ConfigurationTest, InstallingAgainForgetsToolsThatAreGone) {
     Touch("C:\\Tools\\php.exe");
-    form->Rejestracja();
+    form->Installation.WriteConfiguration();
     EXPECT_EQ(ConfigKey()->ReadString("Konf_Path_PHP"), "c:\\Tools\\");
     std::filesystem::remove(Host("C:\\Tools\\php.exe"));
-    form->Rejestracja();
+    form->Installation.WriteConfiguration();
     EXPECT_EQ(ConfigKey()->ReadString("Konf_Path_PHP"), "");
 }
 

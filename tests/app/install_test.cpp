@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/mglowny.h"
+#include "app/main_window.h"
+#include "platform/dialogs.h"
 #include "machine_fixture.h"
 #include "platform/events.h"
 #include "platform/registry.h"
@@ -25,17 +26,21 @@ protected:
     void SetUp() override {
         MachineTest::SetUp();
         Touch("C:\\0first");
-        form = std::make_unique<app::TForm1>();
-        form->OnBeep = [this] { ++beeps; };
-        form->OnRepaint = [this](app::Control& c) {
-            if (&c == &form->Status) statuses.push_back(c.Text);
-        };
+        NewWindow();
         UsePayload(ZipBuilder()
                        .AddFolder("Data/")
                        .AddDeflated("Data/Pal1.pal", std::string(3000, 'p'))
                        .AddStored("Kodrix.exe", "MZ editor")
                        .Build());
-        form->BitBtn1Click();  // to the install page
+    }
+    // A main window on its install page.
+    void NewWindow() {
+        form = std::make_unique<app::MainWindow>();
+        form->OnBeep = [this] { ++beeps; };
+        form->OnRepaint = [this](app::Control& c) {
+            if (&c == &form->StatusLine) statuses.push_back(c.Text);
+        };
+        form->NextClick();  // to the install page
     }
     void TearDown() override {
         plat::SetEventHooks({});
@@ -43,17 +48,23 @@ protected:
         MachineTest::TearDown();
     }
     void UsePayload(Bytes zip) {
-        form->LoadPayload = [zip] { return std::vector<unsigned char>(zip.begin(), zip.end()); };
+        form->Installation.LoadPayload = [zip] { return std::vector<unsigned char>(zip.begin(), zip.end()); };
     }
-    // Runs the install and answers the message of the error that ended it ("" for none).
+    // Runs the install and answers the text of the error box that ended it ("" for none).
     std::string Install(const std::string& folder) {
-        form->Edit1.Text = folder;
-        try {
-            form->BitBtn1Click();
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "";
+        form->FolderBox.Text = folder;
+        std::vector<std::string> boxes;
+        const plat::MessageBoxHandler previous =
+            plat::SetMessageBoxHandler([&](const std::string& text, const std::string& caption, unsigned flags) {
+                EXPECT_EQ(caption, "Instalator");
+                EXPECT_EQ(flags, plat::MbOk | plat::MbIconError);
+                boxes.push_back(text);
+                return plat::IdOk;
+            });
+        form->NextClick();
+        plat::SetMessageBoxHandler(previous);
+        EXPECT_LE(boxes.size(), 1u);
+        return boxes.empty() ? "" : boxes.front();
     }
     static std::string ReadHost(const std::string& winPath) {
         Bytes b = testsupport::ReadFileBytes(Host(winPath));
@@ -61,7 +72,7 @@ protected:
     }
     static bool Exists(const std::string& winPath) { return fs::exists(Host(winPath)); }
     std::string Head() const {
-        const std::string w = form->CPU.WinDir();
+        const std::string w = form->Installation.System().WinDir();
         return "Software\\Velmor\\Kodrix2.5\\\r\n" + w + "sendto\\kodrix.lnk\r\n" + w + "pulpit\\kodrix.lnk\r\n" +
                w + "ulubione\\kodrix.lnk\r\n" + w + "menu start\\kodrix.lnk\r\n" + w +
                "menu start\\programy\\kodrix.lnk\r\n" + w + "menu start\\programy\\autostart\\kodrix.lnk\r\n";
@@ -71,15 +82,15 @@ protected:
         return reg.KeyExists("Software\\Velmor\\Kodrix2.5");
     }
     void ExpectStoppedOnTheInstallPage() {
-        EXPECT_TRUE(form->GroupBox1.Visible);
-        EXPECT_FALSE(form->GroupBox2.Visible);
-        for (app::Control* c : {&form->Edit1, &form->Label2, &form->BitBtn1, &form->BitBtn2, &form->BitBtn3,
-                                &form->GroupBox1})
+        EXPECT_TRUE(form->InstallPage.Visible);
+        EXPECT_FALSE(form->FinishPage.Visible);
+        for (app::Control* c : {&form->FolderBox, &form->FolderCaption, &form->NextButton, &form->CancelButton,
+                                &form->BrowseButton, &form->InstallPage})
             EXPECT_FALSE(c->Enabled) << c->Name;
         EXPECT_EQ(beeps, 0);
     }
 
-    std::unique_ptr<app::TForm1> form;
+    std::unique_ptr<app::MainWindow> form;
     std::vector<std::string> statuses;
     int beeps = 0;
 };
@@ -88,28 +99,28 @@ TEST_F(InstallTest, InstallsRecordsAndEndsOnTheFinishPage) {
     std::vector<std::string> progress;
     plat::EventHooks hooks;
     hooks.pump = [&] {
-        if (form->Timer1.Enabled) form->Timer1Timer();
-        if (progress.empty() || progress.back() != form->Label5.Text) progress.push_back(form->Label5.Text);
+        if (form->ProgressTimer.Enabled) form->ProgressTimerTick();
+        if (progress.empty() || progress.back() != form->ProgressLine.Text) progress.push_back(form->ProgressLine.Text);
     };
     plat::SetEventHooks(hooks);
 
     ASSERT_EQ(Install("C:\\Kodrixv2.5"), "");
-    EXPECT_EQ(form->TargetFolder, "C:\\Kodrixv2.5\\");
+    EXPECT_EQ(form->Installation.TargetFolder(), "C:\\Kodrixv2.5\\");
     EXPECT_EQ(ReadHost("C:\\Kodrixv2.5\\Data\\Pal1.pal"), std::string(3000, 'p'));
     EXPECT_EQ(ReadHost("C:\\Kodrixv2.5\\Kodrix.exe"), "MZ editor");
     EXPECT_EQ(ReadHost("C:\\Kodrixv2.5\\uninstall.dat"),
               Head() + "C:\\Kodrixv2.5\\Kodrix.exe\r\nC:\\Kodrixv2.5\\Data\\Pal1.pal\r\nC:\\Kodrixv2.5\\Data\\\r\n");
-    EXPECT_EQ(form->CPU.WinDir(), "C:\\WINDOWS\\");
+    EXPECT_EQ(form->Installation.System().WinDir(), "C:\\WINDOWS\\");
     EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
 
     // The page and its controls.
-    EXPECT_TRUE(form->GroupBox2.Showing());
-    EXPECT_FALSE(form->GroupBox1.Visible);
-    EXPECT_TRUE(form->BitBtn1.Enabled);
-    EXPECT_EQ(form->BitBtn1.Text, Finish);
-    EXPECT_FALSE(form->BitBtn2.Enabled);
-    EXPECT_FALSE(form->Edit1.Enabled);
-    EXPECT_TRUE(form->Timer1.Enabled);
+    EXPECT_TRUE(form->FinishPage.Showing());
+    EXPECT_FALSE(form->InstallPage.Visible);
+    EXPECT_TRUE(form->NextButton.Enabled);
+    EXPECT_EQ(form->NextButton.Text, Finish);
+    EXPECT_FALSE(form->CancelButton.Enabled);
+    EXPECT_FALSE(form->FolderBox.Enabled);
+    EXPECT_TRUE(form->ProgressTimer.Enabled);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(statuses, (std::vector<std::string>{"Kopiowanie plik\xF3w...", "Dekompresuje pliki...Prosze czeka\xE6!",
                                                   "Wyszukiwanie sk\xB3" "adnik\xF3w...", "Konfigurowanie...",
@@ -125,7 +136,7 @@ TEST_F(InstallTest, InstallsRecordsAndEndsOnTheFinishPage) {
         ASSERT_TRUE(classes.OpenKey(std::string("\\") + key, false)) << key;
         EXPECT_EQ(classes.ReadString(""), "KodrixFile") << key;
     }
-    EXPECT_EQ(form->Link.FileName, "C:\\Kodrixv2.5\\Kodrix.exe");
+    EXPECT_EQ(form->Installation.Shortcuts().FileName, "C:\\Kodrixv2.5\\Kodrix.exe");
     plat::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
     for (const char* folder : {"Desktop", "SendTo", "Start Menu"}) {
         EXPECT_TRUE(Exists(explorer.ReadString("Shell Folders", folder, "?") + "\\Kodrix.lnk")) << folder;
@@ -136,9 +147,9 @@ TEST_F(InstallTest, InstallsRecordsAndEndsOnTheFinishPage) {
             EXPECT_FALSE(Exists(dir + "\\Kodrix.lnk")) << folder;
         }
     }
-    EXPECT_EQ(form->Link.LinkName, "Kodrix.lnk");  // the suffix stays on the property
+    EXPECT_EQ(form->Installation.Shortcuts().LinkName, "Kodrix.lnk");  // the suffix stays on the property
 
-    form->BitBtn1Click();  // Zakończ
+    form->NextClick();  // Zakończ
     EXPECT_TRUE(form->Closed());
 }
 
@@ -146,7 +157,7 @@ TEST_F(InstallTest, NormalisesTheFolderAndReplacesAnOlderLog) {
     fs::create_directories(Host("C:\\Stary"));
     Touch("C:\\Stary\\uninstall.dat", std::string(5000, 'o'));
     ASSERT_EQ(Install("C:\\Stary\\"), "");
-    EXPECT_EQ(form->TargetFolder, "C:\\Stary\\");
+    EXPECT_EQ(form->Installation.TargetFolder(), "C:\\Stary\\");
     EXPECT_EQ(ReadHost("C:\\Stary\\uninstall.dat"),
               Head() + "C:\\Stary\\Kodrix.exe\r\nC:\\Stary\\Data\\Pal1.pal\r\nC:\\Stary\\Data\\\r\n");
 }
@@ -155,11 +166,11 @@ TEST_F(InstallTest, AnEmptyFolderBoxInstallsIntoTheCurrentFolder) {
     fs::create_directories(Host("C:\\praca"));
     ASSERT_EQ(plat::SetCurrentDir("C:\\praca"), 0);
     ASSERT_EQ(Install(""), "");
-    EXPECT_EQ(form->TargetFolder, ".\\");
+    EXPECT_EQ(form->Installation.TargetFolder(), ".\\");
     EXPECT_EQ(ReadHost("C:\\praca\\uninstall.dat"),
               Head() + ".\\Kodrix.exe\r\n.\\Data\\Pal1.pal\r\n.\\Data\\\r\n");
     EXPECT_EQ(ReadHost("C:\\praca\\Kodrix.exe"), "MZ editor");
-    EXPECT_EQ(form->Link.FileName, ".\\Kodrix.exe");
+    EXPECT_EQ(form->Installation.Shortcuts().FileName, ".\\Kodrix.exe");
     plat::TRegistry classes;
     classes.SetRootKey(plat::HKEY_CLASSES_ROOT);
     ASSERT_TRUE(classes.OpenKey("KodrixFile\\shell\\open\\command", false));
@@ -167,7 +178,7 @@ TEST_F(InstallTest, AnEmptyFolderBoxInstallsIntoTheCurrentFolder) {
 }
 
 TEST_F(InstallTest, ANewFolderTwoLevelsDownStopsAtTheLog) {
-    EXPECT_EQ(Install("C:\\Nowy\\Pod"), "Invalid filename");
+    EXPECT_EQ(Install("C:\\Nowy\\Pod"), "Invalid filename.");
     EXPECT_FALSE(Exists("C:\\Nowy"));
     EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
     EXPECT_FALSE(ConfigWritten());
@@ -212,6 +223,34 @@ TEST_F(InstallTest, ADamagedDirectorySaysSoAndKeepsWhatCameBeforeIt) {
     ExpectStoppedOnTheInstallPage();
 }
 
+// The failed entry's name goes into the message as it is: a "%d" or "%s" in it is no
+// field of the message, and an empty name is an entry like any other, not the mark of a
+// damaged directory.
+TEST_F(InstallTest, AFailedEntryIsNamedAsItIs) {
+    struct Case {
+        const char* name;   // in the archive
+        const char* shown;  // in the message
+    };
+    const Case cases[] = {
+        {"Help/a%d.txt", "Help\\a%d.txt"},
+        {"%s%d%%.txt", "%s%d%%.txt"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ZipItem damaged;
+        damaged.name = c.name;
+        damaged.data = testsupport::ToBytes("bbbb");
+        damaged.crc = 0x12345678;
+        NewWindow();
+        UsePayload(ZipBuilder().AddStored("a.txt", "aaaa").Add(damaged).AddStored("c.txt", "cccc").Build());
+        EXPECT_EQ(Install("C:\\K"), std::string("B\xB3\xB9" "d! Nie uda\xB3" "o si\xEA rozpakowa\xE6 pliku ") + c.shown +
+                                       " (b\xB3\xEA" "dnych plik\xF3w: 1)!");
+        EXPECT_EQ(ReadHost("C:\\K\\c.txt"), "cccc");
+        ExpectStoppedOnTheInstallPage();
+    }
+}
+
 TEST_F(InstallTest, AFailureAfterTheExtractionLeavesTheLogComplete) {
     {
         plat::TRegistry classes;
@@ -231,11 +270,11 @@ TEST_F(InstallTest, AnArchiveWithoutEntriesLogsTheHeadOnly) {
     UsePayload(ZipBuilder().Build());
     ASSERT_EQ(Install("C:\\Pusty"), "");
     EXPECT_EQ(ReadHost("C:\\Pusty\\uninstall.dat"), Head());
-    EXPECT_EQ(form->NamesCount, 0);
+    EXPECT_TRUE(form->Installation.Names().empty());
 }
 
 TEST_F(InstallTest, AMissingPayloadSaysSo) {
-    form->LoadPayload = nullptr;  // the test program carries no "ZIP" resource
+    form->Installation.LoadPayload = nullptr;  // the test program carries no "ZIP" resource
     const std::string message = Install("C:\\K");
     EXPECT_NE(message.find("ZIP"), std::string::npos) << message;
     EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"), Head());

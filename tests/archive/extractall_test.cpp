@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "archive/extractall.h"
+#include "archive/folder_path.h"
 #include "archive/zipread.h"
 #include "archive_env.h"
 
 namespace ziparchive {
-void PrintTo(const FailedEntry& f, std::ostream* os) { *os << "{" << f.Name << ", " << f.Result << "}"; }
+void PrintTo(const FailedEntry& f, std::ostream* os) {
+    *os << "{" << f.Name << ", " << f.Result << (f.DirectoryDamaged ? ", directory damaged" : "") << "}";
+}
 }  // namespace ziparchive
 
 namespace archivetest {
@@ -28,18 +31,9 @@ protected:
     std::vector<FailedEntry> Run(const std::string& archive, const std::string& target, std::int32_t limit = 3000) {
         return ExtractAll(archive, target, table, limit, count, current);
     }
-    std::string Content(const std::string& name) const {
-        const Bytes b = testsupport::ReadFileBytes(Host(name));
-        return std::string(b.begin(), b.end());
-    }
+    std::string Content(const std::string& name) const { return testsupport::ReadFileText(Host(name)); }
     // Every file and folder below a host folder, relative, with "/" separators.
-    std::vector<std::string> Tree(const std::string& folder) const {
-        std::vector<std::string> found;
-        for (const auto& e : fs::recursive_directory_iterator(Host(folder)))
-            found.push_back(fs::relative(e.path(), Host(folder)).generic_string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> Tree(const std::string& folder) const { return testsupport::ListTree(Host(folder)); }
 
     std::vector<std::string> table = std::vector<std::string>(3001);
     std::int32_t count = 0;
@@ -230,7 +224,7 @@ TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
     Bytes bytes = zip.Build();
     bytes[bytes.size() - 22 - 46 - 3] = 'X';  // signature of the last header
     Write("d.zip", bytes);
-    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult}}));
+    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult, true}}));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(Tree("out"), std::vector<std::string>{"one"});
 }
@@ -238,8 +232,8 @@ TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
 // This archive records its directory 16 bytes before where the directory stands; the
 // walk takes the recorded position, meets no header there and lists nothing.
 TEST_F(ExtractAllTest, MisplacedDirectoryIsReportedAsDamaged) {
-    fs::copy_file(std::string(KX_FIXTURES_DIR) + "/zip/bla-stored-dd.zip", Host("f.zip"));
-    EXPECT_EQ(Run("T:\\f.zip", "T:\\f\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult}}));
+    fs::copy_file(testsupport::FixturePath("zip/bla-stored-dd.zip"), Host("f.zip"));
+    EXPECT_EQ(Run("T:\\f.zip", "T:\\f\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult, true}}));
     EXPECT_EQ(count, 0);
 }
 
@@ -249,11 +243,11 @@ TEST_F(DriveTest, MakeFolderPathMakesEveryMissingLevel) {
     MakeFolderPath("rel\\x\\");
     MakeFolderPath("T:\\");
     MakeFolderPath("");
-    EXPECT_TRUE(IsFolder("T:\\a\\b\\c"));
-    EXPECT_TRUE(IsFolder("T:\\rel\\x"));
+    EXPECT_TRUE(plat::FolderExists("T:\\a\\b\\c"));
+    EXPECT_TRUE(plat::FolderExists("T:\\rel\\x"));
     Write("file.txt", ToBytes("x"));
-    EXPECT_FALSE(IsFolder("T:\\file.txt"));
-    EXPECT_FALSE(IsFolder("T:\\missing"));
+    EXPECT_FALSE(plat::FolderExists("T:\\file.txt"));
+    EXPECT_FALSE(plat::FolderExists("T:\\missing"));
     EXPECT_EQ(plat::GetCurrentDir(), "T:\\");
 }
 
@@ -269,7 +263,7 @@ class FixtureTest : public ExtractAllTest, public ::testing::WithParamInterface<
 // Every entry either extracts to a file whose size and CRC-32 match the directory, or
 // fails with the expected result.
 TEST_P(FixtureTest, ExtractsEveryEntryIntact) {
-    const std::string source = std::string(KX_FIXTURES_DIR) + "/" + GetParam().file;
+    const std::string source = testsupport::FixturePath(GetParam().file);
     fs::copy_file(source, Host("f.zip"));
     std::vector<FailedEntry> failed = Run("T:\\f.zip", "T:\\f\\");
 

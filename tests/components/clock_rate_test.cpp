@@ -1,6 +1,6 @@
 // The clock measurement raises the thread's priority only while it counts.
 #include "components/clock_rate.h"
-#include "components/priority_boost.h"
+#include "platform/priority_boost.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -27,7 +27,7 @@ Scheduling Current() {
 TEST(PriorityBoost, RaisesWhileAliveAndRestoresAfterwards) {
     const Scheduling before = Current();
     {
-        components::PriorityBoost boost;
+        plat::PriorityBoost boost;
         const Scheduling during = Current();
         EXPECT_LE(during.nice, before.nice);
         EXPECT_TRUE(during.policy == before.policy || during.policy == SCHED_FIFO);
@@ -41,7 +41,7 @@ TEST(PriorityBoost, RestoresALoweredPriority) {
     // Lowering is always allowed; getting back may not be, so restore only if we can.
     ASSERT_EQ(setpriority(PRIO_PROCESS, 0, before.nice + 1), 0);
     const Scheduling lowered = Current();
-    { components::PriorityBoost boost; }
+    { plat::PriorityBoost boost; }
     EXPECT_EQ(Current(), lowered);
     setpriority(PRIO_PROCESS, 0, before.nice);
 }

@@ -17,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    auto b = testsupport::ReadFileBytes(p.string());
-    return std::string(b.begin(), b.end());
-}
+using testsupport::ReadFileText;
 
 const std::string Head =
     "Software\\Velmor\\Kodrix2.5\\\r\n"
@@ -49,7 +46,7 @@ protected:
                                    const std::string& program = e2e::InstallerPath()) {
         return e2e::RunInstaller((DriveC() / "praca").string(), args, Env(), setup, program);
     }
-    bool ConfigWritten() const { return Slurp(temp.Host("prefix/user.reg")).find("Velmor") != std::string::npos; }
+    bool ConfigWritten() const { return ReadFileText(temp.Host("prefix/user.reg")).find("Velmor") != std::string::npos; }
     // Runs setup in a private mount namespace where folder (a host path) is read-only.
     static std::string ReadOnly(const fs::path& folder) {
         return "mount --bind -o ro '" + folder.string() + "' '" + folder.string() + "'";
@@ -105,7 +102,7 @@ TEST_F(SilentErrors, AReadOnlyCurrentFolderNamesTheTemporaryArchive) {
     auto run = RunReadOnly(DriveC() / "praca", {"--silent", "--dir=C:\\K"});
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.err, "kodrix-setup: Cannot create file \"C:\\praca\\kodrix.tmp\": File access denied.\n");
-    EXPECT_EQ(Slurp(DriveC() / "K" / "uninstall.dat"), Head);  // closed with what it had
+    EXPECT_EQ(ReadFileText(DriveC() / "K" / "uninstall.dat"), Head);  // closed with what it had
     EXPECT_FALSE(ConfigWritten());
 }
 
@@ -131,10 +128,10 @@ TEST_F(SilentErrors, ADamagedEntryIsNamedAndTheRestStaysRecorded) {
     auto run = Run({"--silent", "--dir=C:\\K"}, "", installer.string());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kodrix-setup: Błąd! Nie udało się rozpakować pliku Data\\b.dat (błędnych plików: 1)!\n");
-    EXPECT_EQ(Slurp(DriveC() / "K" / "a.txt"), "aaa");
-    EXPECT_EQ(Slurp(DriveC() / "K" / "c.txt"), std::string(700, 'c'));
+    EXPECT_EQ(ReadFileText(DriveC() / "K" / "a.txt"), "aaa");
+    EXPECT_EQ(ReadFileText(DriveC() / "K" / "c.txt"), std::string(700, 'c'));
     EXPECT_FALSE(fs::exists(DriveC() / "K" / "Data" / "b.dat"));
-    EXPECT_EQ(Slurp(DriveC() / "K" / "uninstall.dat"),
+    EXPECT_EQ(ReadFileText(DriveC() / "K" / "uninstall.dat"),
               Head + "C:\\K\\c.txt\r\nC:\\K\\Data\\b.dat\r\nC:\\K\\Data\\\r\nC:\\K\\a.txt\r\n");
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
     EXPECT_FALSE(ConfigWritten());

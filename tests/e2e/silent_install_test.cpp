@@ -19,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    auto b = testsupport::ReadFileBytes(p.string());
-    return std::string(b.begin(), b.end());
-}
+using testsupport::ReadFileText;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -91,9 +88,7 @@ TEST_F(SilentInstall, InstallsThePayloadConfigurationAssociationsAndShortcuts) {
     // Every file of the payload, byte for byte, and nothing else but the log.
     const fs::path installed = DriveC() / "Kodrixv2.5";
     EXPECT_EQ(testsupport::ExpectPayloadInstalled(installed), 142);
-    int present = 0;
-    for (auto it = fs::recursive_directory_iterator(installed); it != fs::recursive_directory_iterator(); ++it) ++present;
-    EXPECT_EQ(present, 143);
+    EXPECT_EQ(testsupport::ListTree(installed).size(), 143u);
 
     // The log: Windows-1250, CR LF, seven head lines, then the entries last first.
     std::string log = "Software\\Velmor\\Kodrix2.5\\\r\n";
@@ -107,7 +102,7 @@ TEST_F(SilentInstall, InstallsThePayloadConfigurationAssociationsAndShortcuts) {
         std::replace(name.begin(), name.end(), '/', '\\');
         log += "C:\\Kodrixv2.5\\" + name + "\r\n";
     }
-    EXPECT_EQ(Slurp(installed / "uninstall.dat"), log);
+    EXPECT_EQ(ReadFileText(installed / "uninstall.dat"), log);
 
     // The configuration, through Wine's reg.
     auto config = wine->Reg({"query", "HKCU\\Software\\Velmor\\Kodrix2.5"});
@@ -167,8 +162,8 @@ TEST_F(SilentInstall, InstallsThePayloadConfigurationAssociationsAndShortcuts) {
 
     // Three shortcuts to the installed editor, starting in its folder.
     std::vector<fs::path> links;
-    for (const auto& e : fs::recursive_directory_iterator(DriveC() / "users"))
-        if (e.path().filename() == "Kodrix.lnk") links.push_back(e.path());
+    for (const fs::path entry : testsupport::ListTree(DriveC() / "users"))
+        if (entry.filename() == "Kodrix.lnk") links.push_back(DriveC() / "users" / entry);
     std::vector<std::string> folders;
     for (const auto& l : links) folders.push_back(l.parent_path().filename().string());
     std::sort(folders.begin(), folders.end());

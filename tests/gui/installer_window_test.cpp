@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config_expected.h"
+#include "support/host_files.h"
 #include "support/payload_check.h"
 #include "support/wine_prefix.h"
 #include "x_session.h"
@@ -36,13 +37,6 @@ constexpr int RowHeight = 16, ListTop = 2;
 
 constexpr gui::Rgb Face{212, 208, 200}, PictureFrame{16, 42, 96}, Navy{0, 0, 128}, LightBlue{130, 130, 238},
     Highlight{10, 36, 106}, White{255, 255, 255};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int CountColour(const gui::Image& image, gui::Rgb colour, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -122,7 +116,7 @@ protected:
         return screen->WaitForWindow(MainWindow, 30);
     }
     // The installer's output and the X server's state.
-    std::string Log() const { return Slurp(fs::path(wine->Path()) / "installer.log") + "\n" + x->Report(); }
+    std::string Log() const { return testsupport::ReadFileTextOrEmpty(fs::path(wine->Path()) / "installer.log") + "\n" + x->Report(); }
 
     gui::Image Shot(const std::string& window, const std::string& name) {
         return screen->Shot(window, (Shots() / (name + ".png")).string());
@@ -197,7 +191,7 @@ TEST_F(InstallerWindow, KeyboardAndMouseInstallWithTheLayoutInPlace) {
     // associations and shortcuts.
     const fs::path installed = DriveC() / "work" / "Kodrix";
     EXPECT_EQ(testsupport::ExpectPayloadInstalled(installed), 142);
-    const std::string log = Slurp(installed / "uninstall.dat");
+    const std::string log = testsupport::ReadFileTextOrEmpty(installed / "uninstall.dat");
     EXPECT_EQ(log.rfind("Software\\Velmor\\Kodrix2.5\\\r\n", 0), 0u);
     EXPECT_NE(log.find("C:\\work\\Kodrix\\Kodrix.exe\r\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(DriveC() / "work" / "kodrix.tmp"));
@@ -213,8 +207,8 @@ TEST_F(InstallerWindow, KeyboardAndMouseInstallWithTheLayoutInPlace) {
     auto command = wine->Reg({"query", "HKCR\\KodrixFile\\shell\\open\\command", "/ve"});
     EXPECT_NE(command.out.find("\"C:\\work\\Kodrix\\Kodrix.exe\" \"%1\""), std::string::npos) << command.out;
     std::vector<std::string> folders;
-    for (const auto& e : fs::recursive_directory_iterator(DriveC() / "users"))
-        if (e.path().filename() == "Kodrix.lnk") folders.push_back(e.path().parent_path().filename().string());
+    for (const fs::path entry : testsupport::ListTree(DriveC() / "users"))
+        if (entry.filename() == "Kodrix.lnk") folders.push_back(entry.parent_path().filename().string());
     std::sort(folders.begin(), folders.end());
     EXPECT_EQ(folders, (std::vector<std::string>{"Desktop", "SendTo", "Start Menu"}));
 }
@@ -269,7 +263,7 @@ TEST_F(InstallerWindow, EscapeOnTheInstallPageEndsWithoutInstalling) {
     // The home page link goes to the desktop's opener.
     screen->Click(window, HomePageLink.x, HomePageLink.y);
     for (int i = 0; i < 50 && !fs::exists(Bin() / "opened"); ++i) gui::Pause(0.1);
-    EXPECT_EQ(Slurp(Bin() / "opened"), "http://www.kodrix.velmor.pl/\n");
+    EXPECT_EQ(testsupport::ReadFileTextOrEmpty(Bin() / "opened"), "http://www.kodrix.velmor.pl/\n");
 
     screen->Click(window, NextButton.x, NextButton.y);
     ASSERT_EQ(Shot(window, "escape_install_page").At(170, 70), White);

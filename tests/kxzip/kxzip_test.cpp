@@ -18,8 +18,6 @@ using testsupport::ZipBuilder;
 using testsupport::ZipItem;
 namespace fs = std::filesystem;
 
-const std::string Fixtures = KX_FIXTURES_DIR;
-
 class KxzipTest : public ::testing::Test {
 protected:
     // Runs kxzip with its scratch folders kept inside this test's folder.
@@ -28,17 +26,8 @@ protected:
         return testsupport::RunProcess(std::string(KX_BIN_DIR) + "/kxzip", args, {"TMPDIR=" + dir_.Host("tmp")});
     }
     std::string Host(const std::string& name) const { return dir_.Host(name); }
-    std::string Content(const std::string& name) const {
-        const Bytes b = testsupport::ReadFileBytes(Host(name));
-        return std::string(b.begin(), b.end());
-    }
-    std::vector<std::string> Tree(const std::string& folder) const {
-        std::vector<std::string> found;
-        for (const auto& e : fs::recursive_directory_iterator(Host(folder)))
-            found.push_back(fs::relative(e.path(), Host(folder)).generic_string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::string Content(const std::string& name) const { return testsupport::ReadFileText(Host(name)); }
+    std::vector<std::string> Tree(const std::string& folder) const { return testsupport::ListTree(Host(folder)); }
 
     testsupport::TempDir dir_;
 };
@@ -83,7 +72,7 @@ TEST_F(KxzipTest, ListShowsMethodSizesCrcAndName) {
 
 // Python's zipfile as the reference for what the directory holds.
 TEST_F(KxzipTest, ListAgreesWithPythonZipfile) {
-    const std::string archive = Fixtures + "/zip/ordertest.zip";
+    const std::string archive = testsupport::FixturePath("zip/ordertest.zip");
     const ProcessResult python = testsupport::RunProcess(
         "/usr/bin/python3",
         {"-c", "import sys, zipfile\n"
@@ -105,7 +94,7 @@ struct FixtureCase {
 class KxzipFixtureTest : public KxzipTest, public ::testing::WithParamInterface<FixtureCase> {};
 
 TEST_P(KxzipFixtureTest, TestGivesEachEntrysResult) {
-    const ProcessResult r = Kxzip({"test", Fixtures + "/" + GetParam().file});
+    const ProcessResult r = Kxzip({"test", testsupport::FixturePath(GetParam().file)});
     EXPECT_EQ(r.status, GetParam().status) << r.err;
     EXPECT_EQ(r.out, GetParam().expectedOut);
     EXPECT_TRUE(fs::is_empty(Host("tmp"))) << "the scratch folder is removed";
@@ -134,7 +123,7 @@ TEST_F(KxzipTest, TestPassesEveryEntryOfLargeFixtures) {
                              "legacy/SHRUNK.ZIP", "legacy/imploding-4Kdict-2trees.zip",
                              "legacy/imploding-8Kdict-3trees.zip"}) {
         SCOPED_TRACE(file);
-        const ProcessResult r = Kxzip({"test", Fixtures + "/" + file});
+        const ProcessResult r = Kxzip({"test", testsupport::FixturePath(file)});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_EQ(r.out.find_first_not_of("0"), 1u);
     }
@@ -166,7 +155,7 @@ TEST_F(KxzipTest, ExtractWritesTheTreeAndReportsFailures) {
 }
 
 TEST_F(KxzipTest, ExtractOfAGoodArchiveSucceedsQuietly) {
-    const ProcessResult r = Kxzip({"extract", Fixtures + "/zip/minotaur-longpath.zip", "-d", Host("m")});
+    const ProcessResult r = Kxzip({"extract", testsupport::FixturePath("zip/minotaur-longpath.zip"), "-d", Host("m")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::is_empty(Host("m")));

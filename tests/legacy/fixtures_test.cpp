@@ -13,7 +13,7 @@
 namespace legacytest {
 namespace {
 
-const std::string FixtureDir = std::string(KX_FIXTURES_DIR) + "/legacy/";
+const std::string FixtureDir = testsupport::FixturePath("legacy/");
 
 struct FixtureCase {
     std::string file;

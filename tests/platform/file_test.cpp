@@ -9,15 +9,13 @@
 #include "platform/dostime.h"
 #include "platform/io_error.h"
 #include "platform_env.h"
+#include "support/host_files.h"
 
 namespace {
 
 using platformtest::DriveT;
 
-std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFileText;
 
 TEST_F(DriveT, WriteSeekReadAndSize) {
     plat::File f;
@@ -26,7 +24,7 @@ TEST_F(DriveT, WriteSeekReadAndSize) {
     EXPECT_EQ(f.Write("hello world", 11), plat::IoOk);
     EXPECT_EQ(f.Close(), plat::IoOk);
     EXPECT_FALSE(f.IsOpen());
-    EXPECT_EQ(ReadHostFile(Host("Out.bin")), "hello world");
+    EXPECT_EQ(ReadFileText(Host("Out.bin")), "hello world");
 
     ASSERT_EQ(f.OpenWrite("t:\\OUT.BIN"), plat::IoOk);  // not truncated
     EXPECT_EQ(f.Seek(6), plat::IoOk);
@@ -61,7 +59,7 @@ TEST_F(DriveT, CreateTruncates) {
     ASSERT_EQ(f.Create("T:\\F"), plat::IoOk);
     EXPECT_EQ(f.Write("new", 3), plat::IoOk);
     f.Close();
-    EXPECT_EQ(ReadHostFile(Host("f")), "new");
+    EXPECT_EQ(ReadFileText(Host("f")), "new");
 }
 
 TEST_F(DriveT, OpenFailuresGiveRuntimeCodes) {
@@ -98,19 +96,11 @@ TEST_F(DriveT, ShortWriteIsDiskFull) {
     EXPECT_EQ(plat::IoErrorMessage(plat::IoDiskFull), "Disk full");
 }
 
-TEST_F(DriveT, DeleteAndRename) {
-    WriteHost("a", "A");
+TEST_F(DriveT, Delete) {
     WriteHost("b", "B");
     WriteHost("ro");
     ASSERT_EQ(chmod(Host("ro").c_str(), 0444), 0);
     MakeHostDir("dir");
-    EXPECT_EQ(plat::RenameFile("T:\\A", "T:\\b"), 183);  // never replaces
-    EXPECT_EQ(plat::RenameFile("T:\\A", "T:\\dir\\C"), plat::IoOk);
-    EXPECT_EQ(ReadHostFile(Host("dir/C")), "A");
-    EXPECT_EQ(plat::RenameFile("T:\\a", "T:\\c"), plat::IoFileNotFound);
-    EXPECT_EQ(plat::RenameFile("T:\\x\\a", "T:\\c"), plat::IoPathNotFound);
-    EXPECT_EQ(plat::RenameFile("T:\\dir\\c", "T:\\DIR\\C"), plat::IoOk);  // same file
-
     EXPECT_EQ(plat::DeleteFile("T:\\B"), plat::IoOk);
     EXPECT_FALSE(std::filesystem::exists(Host("b")));
     EXPECT_EQ(plat::DeleteFile("T:\\b"), plat::IoFileNotFound);

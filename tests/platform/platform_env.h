@@ -2,10 +2,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "platform/winpath.h"
+#include "support/host_files.h"
 #include "support/temp_dir.h"
 
 namespace platformtest {
@@ -25,7 +25,7 @@ protected:
     // Host path under the temporary folder (UTF-8, "/" separators).
     std::string Host(const std::string& relative = "") const { return tmp.Host(relative); }
     void WriteHost(const std::string& relative, const std::string& content = "x") const {
-        std::ofstream(Host(relative), std::ios::binary) << content;
+        testsupport::WriteFileText(Host(relative), content);
     }
     void MakeHostDir(const std::string& relative) const;
 

@@ -161,7 +161,7 @@ TEST_F(DriveT, CurrentDirStartsAtHostWorkingFolder) {
     EXPECT_EQ(plat::ToHostPath("."), std::string(cwd));
 }
 
-TEST_F(DriveT, FoldersMadeRemovedAndTested) {
+TEST_F(DriveT, FoldersMadeAndTested) {
     EXPECT_EQ(plat::MakeDir("T:\\New"), plat::IoOk);
     EXPECT_TRUE(plat::FolderExists("T:\\NEW"));
     EXPECT_EQ(plat::MakeDir("T:\\new"), 183);  // already exists
@@ -169,25 +169,7 @@ TEST_F(DriveT, FoldersMadeRemovedAndTested) {
     EXPECT_EQ(plat::MakeDir("Q:\\new"), plat::IoPathNotFound);
     WriteHost("New/f");
     EXPECT_FALSE(plat::FolderExists("T:\\New\\f"));
-    EXPECT_EQ(plat::RemoveDir("T:\\new"), 145);  // not empty
-    EXPECT_EQ(plat::RemoveDir("T:\\gone"), plat::IoFileNotFound);
-    ASSERT_EQ(std::remove(Host("New/f").c_str()), 0);
-    EXPECT_EQ(plat::RemoveDir("T:\\NEW"), plat::IoOk);
-    EXPECT_FALSE(plat::FolderExists("T:\\New"));
-}
-
-TEST_F(DriveT, DeleteTreeRemovesEverythingButFollowsNoLink) {
-    MakeHostDir("keep");
-    WriteHost("keep/precious");
-    MakeHostDir("tree/a/b");
-    WriteHost("tree/a/b/f");
-    WriteHost("tree/g");
-    std::filesystem::permissions(Host("tree/g"), std::filesystem::perms::owner_read);
-    std::filesystem::create_directory_symlink(Host("keep"), Host("tree/a/link"));
-    EXPECT_EQ(plat::DeleteTree("T:\\TREE"), plat::IoOk);
-    EXPECT_FALSE(std::filesystem::exists(Host("tree")));
-    EXPECT_TRUE(std::filesystem::exists(Host("keep/precious")));
-    EXPECT_EQ(plat::DeleteTree("T:\\tree"), plat::IoOk);  // nothing left to delete
+    EXPECT_FALSE(plat::FolderExists("T:\\gone"));
 }
 
 }  // namespace

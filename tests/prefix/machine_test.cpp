@@ -1,7 +1,6 @@
 // Opening the machine: a prefix made from nothing, an existing one left alone.
 #include "platform/drives.h"
 #include "platform/machine.h"
-#include "platform/prefix_create.h"
 #include "platform/registry.h"
 #include "platform/sysinfo.h"
 
@@ -77,8 +76,9 @@ TEST_F(NewMachine, IsMadeFromNothingWithDrivesFoldersAndKeys) {
     EXPECT_EQ(v.MajorVersion, 6u);
     EXPECT_EQ(v.MinorVersion, 1u);
     EXPECT_EQ(v.BuildNumber, 7601u);
-    EXPECT_EQ(plat::RegisteredOwner(), "kxuser");
-    EXPECT_EQ(plat::RegisteredOrganization(), "");
+    const std::string nt = "\\Software\\Microsoft\\Windows NT\\CurrentVersion";
+    EXPECT_EQ(ReadText(plat::HKEY_LOCAL_MACHINE, nt, "RegisteredOwner"), "kxuser");
+    EXPECT_EQ(ReadText(plat::HKEY_LOCAL_MACHINE, nt, "RegisteredOrganization"), "");
 
     // Shell folders: named in the registry, real folders on the disk.
     const std::string shell = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -112,7 +112,8 @@ TEST_F(NewMachine, SecondOpeningFindsItAndKeepsChanges) {
     fs::remove(p_.Host("dosdevices/z:"));
 
     EXPECT_FALSE(plat::OpenMachine());
-    EXPECT_EQ(plat::RegisteredOwner(), "Jan");
+    EXPECT_EQ(ReadText(plat::HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows NT\\CurrentVersion", "RegisteredOwner"),
+              "Jan");
     EXPECT_FALSE(plat::DriveHostRoot('Z'));  // its link stays removed
 }
 

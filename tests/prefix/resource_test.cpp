@@ -2,6 +2,7 @@
 // (this test program packed with an archive must find that archive in its own file).
 #include "platform/resource.h"
 #include "platform/winpath.h"
+#include "support/host_files.h"
 #include "support/temp_dir.h"
 #include "support/wine_prefix.h"
 
@@ -19,15 +20,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-Bytes ReadHost(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteHost(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 
 // Appends a resource and its trailer, as kxpack does.
 void Append(Bytes& file, const std::string& type, std::uint32_t id, const Bytes& data) {
@@ -49,7 +43,7 @@ protected:
     // Writes the bytes as a file and opens it for its resources.
     plat::Module Open(const Bytes& file) {
         const std::string host = dir_.Host("prog.exe");
-        WriteHost(host, file);
+        WriteFileBytes(host, file);
         auto winPath = plat::FromHostPath(host);
         EXPECT_TRUE(winPath);
         auto module = plat::LoadModuleForResources(winPath.value_or(""));
@@ -161,12 +155,12 @@ TEST(ResourceChild, ReportOwnPayload) {
     } catch (const plat::ResourceError& e) {
         out = Text(std::string("ERROR\n") + e.what());
     }
-    WriteHost(report, out);
+    WriteFileBytes(report, out);
 }
 
 std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 const std::string Kxpack = std::string(KX_BIN_DIR) + "/kxpack";
-const std::string Fixture = std::string(KX_FIXTURES_DIR) + "/zip/mixed.zip";
+const std::string Fixture = testsupport::FixturePath("zip/mixed.zip");
 
 int Pack(const std::vector<std::string>& args) { return testsupport::RunProcess(Kxpack, args).status; }
 
@@ -176,7 +170,7 @@ std::string ChildReport(const testsupport::TempDir& dir, const std::string& prog
     auto r = testsupport::RunProcess(program, {"--gtest_filter=ResourceChild.ReportOwnPayload"},
                                      {std::string(ReportVariable) + "=" + report});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    Bytes b = ReadHost(report);
+    Bytes b = ReadFileBytes(report);
     return std::string(b.begin(), b.end());
 }
 
@@ -185,7 +179,7 @@ TEST(Kxpack, PackedProgramFindsItsArchive) {
     const std::string packed = dir.Host("setup");
     ASSERT_EQ(Pack({SelfPath(), Fixture, "-o", packed}), 0);
 
-    Bytes archive = ReadHost(Fixture);
+    Bytes archive = ReadFileBytes(Fixture);
     ASSERT_FALSE(archive.empty());
     std::string expected = "OK\n" + std::string(archive.begin(), archive.end());
     EXPECT_EQ(ChildReport(dir, packed), expected);
@@ -200,8 +194,8 @@ TEST(Kxpack, UnpackedProgramGivesAClearError) {
 
 TEST(Kxpack, RefusesWhatItCannotPack) {
     testsupport::TempDir dir;
-    WriteHost(dir.Host("notzip"), Text("just some text, no archive"));
-    WriteHost(dir.Host("empty"), {});
+    WriteFileBytes(dir.Host("notzip"), Text("just some text, no archive"));
+    WriteFileBytes(dir.Host("empty"), {});
     const std::string out = dir.Host("setup");
     struct Case { const char* name; std::vector<std::string> args; } cases[] = {
         {"archive is not a ZIP", {SelfPath(), dir.Host("notzip"), "-o", out}},

@@ -47,24 +47,6 @@ TEST(PrefixSysinfo, VersionFromTheRegistry) {
     }
 }
 
-TEST(PrefixSysinfo, OwnerFromTheKeyOfTheVersionsFamily) {
-    const std::string owners = std::string(Nt) + "\"CurrentVersion\"=\"6.1\"\n"
-                               "\"RegisteredOwner\"=\"Jan Kowalski\"\n\"RegisteredOrganization\"=\"Velmor\"\n\n" +
-                               Win + "\"RegisteredOwner\"=\"other\"\n";
-    {
-        FakePrefix p;
-        p.SystemReg(owners);
-        EXPECT_EQ(plat::RegisteredOwner(), "Jan Kowalski");
-        EXPECT_EQ(plat::RegisteredOrganization(), "Velmor");
-    }
-    {
-        FakePrefix p;  // a 95-family machine reads the other key
-        p.SystemReg(std::string(Win) + "\"VersionNumber\"=\"4.10.2222\"\n\"RegisteredOwner\"=\"nine-x\"\n");
-        EXPECT_EQ(plat::RegisteredOwner(), "nine-x");
-        EXPECT_FALSE(plat::RegisteredOrganization());
-    }
-}
-
 TEST(PrefixSysinfo, WindowsFolderFromSystemRoot) {
     struct Case { const char* systemRoot; const char* windows; const char* system; } cases[] = {
         {nullptr, "C:\\windows", "C:\\windows\\system32"},

@@ -253,14 +253,7 @@ TEST(RegistryFormat, RejectsOtherFiles) {
     EXPECT_THROW(Hive::Parse(""), ERegistryException);
 }
 
-TEST(RegistryText, Windows1250AndUnicode) {
-    const std::string cp1250 = "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1 \x80";
-    EXPECT_EQ(Cp1250ToUtf16(cp1250), u"Zażółć gęślą jaźń €");
-    EXPECT_EQ(Utf16ToCp1250(u"Zażółć gęślą jaźń €"), cp1250);
-    EXPECT_EQ(Utf16ToCp1250(u"日本"), "??");
-    std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-    EXPECT_EQ(Utf16ToCp1250(Cp1250ToUtf16(all)), all);
+TEST(RegistryText, UnicodeAndCase) {
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("żółw \xF0\x9F\x98\x80")), "żółw \xF0\x9F\x98\x80");
     EXPECT_TRUE(EqualNoCase(u"ZAŻÓŁĆ GĘŚLĄ JAŹŃ", u"zażółć gęślą jaźń"));
     EXPECT_FALSE(EqualNoCase(u"a", u"b"));

@@ -1,10 +1,8 @@
 // kxreg, the command-line registry tool, run as a program on a prefix in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/registry/text.h"
+#include "support/host_files.h"
 #include "support/temp_dir.h"
 #include "support/wine_prefix.h"
 
@@ -15,10 +13,7 @@ namespace {
 
 const std::string kKxreg = std::string(KX_BIN_DIR) + "/kxreg";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadFileText;
 
 class Kxreg : public ::testing::Test {
 protected:
@@ -32,7 +27,7 @@ protected:
         shArgs.insert(shArgs.end(), args.begin(), args.end());
         return RunProcess("/bin/sh", shArgs, {"WINEPREFIX=" + dir_.Host()});
     }
-    std::string User() const { return ReadFile(dir_.Host("user.reg")); }
+    std::string User() const { return ReadFileText(dir_.Host("user.reg")); }
 
     testsupport::TempDir dir_;
 };
@@ -79,7 +74,7 @@ TEST_F(Kxreg, TypesOfAdd) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = Run(args);
         EXPECT_EQ(r.status, 0) << c.line << r.err;
-        const std::string system = ReadFile(dir_.Host("system.reg"));
+        const std::string system = ReadFileText(dir_.Host("system.reg"));
         EXPECT_NE(system.find(c.line + "\n"), std::string::npos) << c.line << "\n" << system;
     }
 }
@@ -149,7 +144,8 @@ TEST_F(Kxreg, DeleteAllValuesKeepsTheKey) {
     EXPECT_EQ(Run({"delete", "HKCR\\.php", "/va", "/f"}).status, 0);
     auto r = Run({"query", "HKEY_CLASSES_ROOT\\.php"});
     EXPECT_EQ(r.out, "\nHKEY_CLASSES_ROOT\\.php\n\nHKEY_CLASSES_ROOT\\.php\\ShellNew\n");
-    EXPECT_NE(ReadFile(dir_.Host("system.reg")).find("[Software\\\\Classes\\\\.php\\\\ShellNew]"), std::string::npos);
+    EXPECT_NE(ReadFileText(dir_.Host("system.reg")).find("[Software\\\\Classes\\\\.php\\\\ShellNew]"),
+              std::string::npos);
 }
 
 TEST_F(Kxreg, ExportWritesARegFile) {
@@ -159,7 +155,7 @@ TEST_F(Kxreg, ExportWritesARegFile) {
     const std::string file = dir_.Host("out.reg");
     auto r = Run({"export", "HKCU\\Software\\E", file});
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::string bytes = ReadFile(file);
+    const std::string bytes = ReadFileText(file);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xff\xfe");
     std::u16string units;
@@ -174,9 +170,9 @@ TEST_F(Kxreg, ExportWritesARegFile) {
               "@=\"d\"\r\n\r\n");
     // An existing file is kept unless the prompt is answered or /y given.
     EXPECT_EQ(Run({"export", "HKCU\\Software\\E\\Sub", file}).status, 0);
-    EXPECT_EQ(ReadFile(file), bytes);
+    EXPECT_EQ(ReadFileText(file), bytes);
     EXPECT_EQ(Run({"export", "HKCU\\Software\\E\\Sub", file, "/y"}).status, 0);
-    EXPECT_NE(ReadFile(file), bytes);
+    EXPECT_NE(ReadFileText(file), bytes);
 }
 
 }  // namespace

@@ -2,27 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "platform/prefix.h"
 #include "platform/registry.h"
 #include "platform/registry/store.h"
+#include "support/host_files.h"
 #include "support/temp_dir.h"
 
 using namespace plat;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFileTextOrEmpty;
+using testsupport::WriteFileText;
 
 const std::string kPolish = "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1";  // Windows-1250
 
@@ -30,7 +23,7 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetPrefixPath(dir_.Host());
-        WriteFile(dir_.Host("system.reg"),
+        WriteFileText(dir_.Host("system.reg"),
                   "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
                   "[Software\\\\Classes\\\\.php] 1700000000\n#time=1da1a5b2c3d4e5f\n@=\"phpfile\"\n"
                   "\"Content Type\"=\"text/php\"\n\n"
@@ -42,8 +35,8 @@ protected:
                   "[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion] 1700000000\n#time=1da1a5b2c3d4e5f\n"
                   "\"RegisteredOwner\"=\"Jan Kowalski\"\n\"Blob\"=hex:01,02\n");
     }
-    std::string System() const { return ReadFile(dir_.Host("system.reg")); }
-    std::string User() const { return ReadFile(dir_.Host("user.reg")); }
+    std::string System() const { return ReadFileTextOrEmpty(dir_.Host("system.reg")); }
+    std::string User() const { return ReadFileTextOrEmpty(dir_.Host("user.reg")); }
 
     testsupport::TempDir dir_;
 };
@@ -238,7 +231,7 @@ TEST_F(RegistryTest, ChangesOnDiskAreSeenAndNotLost) {
     std::string text = System();
     text.replace(text.find("Jan Kowalski"), 12, "Anna Nowak");
     text += "\n[Software\\\\Other] 1700000000\n\"Theirs\"=\"1\"\n";
-    WriteFile(dir_.Host("system.reg"), text);
+    WriteFileText(dir_.Host("system.reg"), text);
     EXPECT_EQ(reg.ReadString("RegisteredOwner"), "Anna Nowak");
 
     // Ours unsaved while another one saves: both survive.
@@ -246,7 +239,7 @@ TEST_F(RegistryTest, ChangesOnDiskAreSeenAndNotLost) {
     std::string theirs = System();
     theirs.replace(theirs.find("\"Theirs\"=\"1\""), 12, "\"Theirs\"=\"2\"");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a distinct modification time
-    WriteFile(dir_.Host("system.reg"), theirs);
+    WriteFileText(dir_.Host("system.reg"), theirs);
     reg.CloseKey();
     const std::string merged = System();
     EXPECT_NE(merged.find("\"Theirs\"=\"2\""), std::string::npos);
@@ -300,7 +293,7 @@ TEST_F(RegistryTest, RegIniFileReadsSectionsWithDefaults) {
 }
 
 TEST_F(RegistryTest, NotARegistryFile) {
-    WriteFile(dir_.Host("user.reg"), "garbage\n");
+    WriteFileText(dir_.Host("user.reg"), "garbage\n");
     TRegistry reg;
     EXPECT_THROW(reg.OpenKey("Software", true), ERegistryException);
     EXPECT_EQ(User(), "garbage\n");

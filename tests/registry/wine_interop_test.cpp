@@ -2,13 +2,11 @@
 // classes and read by `wine64 reg`, and the other way round.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/prefix.h"
 #include "platform/registry.h"
 #include "platform/registry/hive.h"
 #include "platform/registry/store.h"
+#include "support/host_files.h"
 #include "support/wine_prefix.h"
 
 using namespace plat;
@@ -16,10 +14,7 @@ using testsupport::WinePrefix;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadFileText;
 
 const std::string kPolishCp1250 = "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1";
 const std::string kPolishUtf8 = "Zażółć gęślą jaźń";
@@ -41,7 +36,7 @@ using WineInteropBusy = WineInterop;
 
 TEST_F(WineInteropFormat, FilesOfWinebootLoadAndSaveByteIdentical) {
     for (const char* name : {"system.reg", "user.reg", "userdef.reg"}) {
-        const std::string text = ReadFile(prefix_->Path() + "/" + name);
+        const std::string text = ReadFileText(prefix_->Path() + "/" + name);
         ASSERT_GT(text.size(), 1000u) << name;
         auto hive = reg::Hive::Parse(text);
         EXPECT_TRUE(hive->Serialize() == text) << name;
@@ -49,14 +44,14 @@ TEST_F(WineInteropFormat, FilesOfWinebootLoadAndSaveByteIdentical) {
 }
 
 TEST_F(WineInteropFormat, OneChangeLeavesTheRestOfTheFileAlone) {
-    const std::string before = ReadFile(prefix_->Path() + "/system.reg");
+    const std::string before = ReadFileText(prefix_->Path() + "/system.reg");
     {
         TRegistry reg;
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
         ASSERT_TRUE(reg.OpenKey("Software\\Microsoft\\Windows NT\\CurrentVersion", false));
         reg.WriteString("RegisteredOwner", "Kodrix");
     }
-    const std::string after = ReadFile(prefix_->Path() + "/system.reg");
+    const std::string after = ReadFileText(prefix_->Path() + "/system.reg");
     const std::string header = "[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion] ";
     const auto at = before.find(header);
     ASSERT_NE(at, std::string::npos);
@@ -155,7 +150,7 @@ TEST_F(WineInteropBusy, WritesAreRefusedWhileWineRuns) {
     ASSERT_TRUE(reg.OpenKey("Software\\Wine", false));
     reg.WriteString("Kodrix", "1");
     reg.CloseKey();
-    EXPECT_NE(ReadFile(prefix_->Path() + "/user.reg").find("\"Kodrix\"=\"1\""), std::string::npos);
+    EXPECT_NE(ReadFileText(prefix_->Path() + "/user.reg").find("\"Kodrix\"=\"1\""), std::string::npos);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/zip_builder.h"
+#include "support/host_files.h"
 
 namespace testsupport {
 
@@ -11,13 +11,13 @@ namespace fs = std::filesystem;
 int ExpectPayloadInstalled(const fs::path& installed) {
     const fs::path source = fs::path(KX_SOURCE_DIR) / "resources" / "payload";
     int entries = 0;
-    for (const auto& e : fs::recursive_directory_iterator(source)) {
+    for (const std::string& entry : ListTree(source)) {
         ++entries;
-        const fs::path there = installed / fs::relative(e.path(), source);
-        if (e.is_directory())
+        const fs::path there = installed / entry;
+        if (fs::is_directory(source / entry))
             EXPECT_TRUE(fs::is_directory(there)) << there;
         else
-            EXPECT_TRUE(fs::exists(there) && ReadFileBytes(there) == ReadFileBytes(e.path())) << there;
+            EXPECT_TRUE(fs::exists(there) && ReadFileBytes(there) == ReadFileBytes(source / entry)) << there;
     }
     return entries;
 }

@@ -50,18 +50,6 @@ Bytes RawDeflate(const Bytes& data, int level, int strategy) {
     return out;
 }
 
-Bytes ReadFileBytes(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + hostPath);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFileBytes(const std::string& hostPath, const Bytes& data) {
-    std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!out) throw std::runtime_error("cannot write " + hostPath);
-}
-
 ZipBuilder& ZipBuilder::Add(ZipItem item) {
     items_.push_back(std::move(item));
     return *this;

@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+#include "support/host_files.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace testsupport {
 
 Bytes ToBytes(const std::string& text);
 std::uint32_t Crc32(const Bytes& data);
 // Raw deflate stream (no zlib header) of data.
 Bytes RawDeflate(const Bytes& data, int level = 6, int strategy = 0 /* Z_DEFAULT_STRATEGY */);
-
-Bytes ReadFileBytes(const std::string& hostPath);
-void WriteFileBytes(const std::string& hostPath, const Bytes& data);
 
 struct ZipItem {
     std::string name;                 // as stored, with forward slashes

@@ -92,7 +92,6 @@ TEST_F(DriveT, ResultCodesAreThoseOfWindows) {
     EXPECT_EQ(f.OpenWrite("T:\\ro.txt"), plat::IoAccessDenied);
     EXPECT_EQ(plat::DeleteFile("T:\\ro.txt"), plat::IoAccessDenied);
     WriteAndRead("T:\\other.txt", "y");
-    EXPECT_EQ(plat::RenameFile("T:\\other.txt", "T:\\ro.txt"), 183);  // never replaces
     EXPECT_EQ(plat::MakeDir("T:\\other.txt"), 183);
     EXPECT_EQ(plat::IoErrorMessage(plat::IoPathNotFound), "Invalid filename");
     std::size_t got = 0;
@@ -114,18 +113,6 @@ TEST_F(DriveT, DosTimeAndAttributesReadBack) {
     ASSERT_TRUE(plat::SetFileAttributes("T:\\t.bin", plat::AttrHidden | plat::AttrSystem | plat::AttrReadOnly));
     EXPECT_EQ(plat::GetFileAttributes("T:\\t.bin") & 0x07u, plat::AttrHidden | plat::AttrSystem | plat::AttrReadOnly);
     EXPECT_EQ(plat::GetFileAttributes("T:\\none"), plat::InvalidFileAttributes);
-}
-
-TEST_F(DriveT, DeleteTreeTakesReadOnlyContentAndRemoveDirOnlyEmptyFolders) {
-    ASSERT_EQ(plat::MakeDir("T:\\d"), plat::IoOk);
-    ASSERT_EQ(plat::MakeDir("T:\\d\\" + kFolder), plat::IoOk);
-    WriteAndRead("T:\\d\\" + kFolder + "\\" + kFile, "x");
-    ASSERT_TRUE(plat::SetFileAttributes("T:\\d\\" + kFolder + "\\" + kFile, plat::AttrReadOnly));
-    EXPECT_EQ(plat::RemoveDir("T:\\d"), 145);  // ERROR_DIR_NOT_EMPTY
-    EXPECT_TRUE(plat::FolderExists("t:\\D"));
-    EXPECT_EQ(plat::DeleteTree("T:\\d"), plat::IoOk);
-    EXPECT_FALSE(plat::FolderExists("T:\\d"));
-    EXPECT_EQ(plat::DeleteTree("T:\\d"), plat::IoOk);  // already gone
 }
 
 TEST_F(DriveT, PathsOfTheDriveTableLeadToItsFolder) {

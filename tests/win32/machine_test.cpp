@@ -62,7 +62,6 @@ TEST(Win32SystemInfo, FoldersVersionAndMemory) {
     EXPECT_GT(memory.TotalPhys, 0u);
     EXPECT_LE(memory.AvailPhys, memory.TotalPhys);
     EXPECT_GT(memory.TotalVirtual, 0u);
-    EXPECT_TRUE(plat::RegisteredOwner());  // Wine fills it in
 }
 
 }  // namespace

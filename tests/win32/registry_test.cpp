@@ -50,7 +50,7 @@ TEST_F(RegistryTest, PolishNamesAndDataReachTheRegistryAsUnicode) {
     ASSERT_TRUE(reg.OpenKey(kBase + "\\" + kPolishKey, true));
     reg.WriteString(kPolishName, kPolishData);
     reg.WriteInteger("Number", -2);
-    reg.WriteExpandString("Path", "%SystemRoot%\\x");
+    reg.WriteRaw("Path", 2, std::string("%\0S\0%\0\0\0", 8));  // REG_EXPAND_SZ "%S%"
     EXPECT_EQ(WideValue(HKEY_CURRENT_USER, L"Software\\KodrixTest\\Za\u017C\u00F3\u0142\u0107", L"G\u0119\u015Bl\u0105"),
               L"ja\u017A\u0144 \u20AC \u201Ex\u201D");
 

@@ -1,5 +1,7 @@
 #include "keyname.h"
 
+#include "platform/pathtext.h"
+#include "platform/registry/roots.h"
 #include "platform/registry/text.h"
 
 namespace kxreg {
@@ -8,14 +10,13 @@ namespace {
 struct Root {
     const char* shortName;
     const char* longName;
-    plat::reg::HiveKind kind;
-    bool classes;
+    plat::HKEY key;
 };
 
 constexpr Root kRoots[] = {
-    {"HKCU", "HKEY_CURRENT_USER", plat::reg::HiveKind::User, false},
-    {"HKLM", "HKEY_LOCAL_MACHINE", plat::reg::HiveKind::Machine, false},
-    {"HKCR", "HKEY_CLASSES_ROOT", plat::reg::HiveKind::Machine, true},
+    {"HKCU", "HKEY_CURRENT_USER", plat::HKEY_CURRENT_USER},
+    {"HKLM", "HKEY_LOCAL_MACHINE", plat::HKEY_LOCAL_MACHINE},
+    {"HKCR", "HKEY_CLASSES_ROOT", plat::HKEY_CLASSES_ROOT},
 };
 
 bool SameAscii(const std::string& a, const char* b) {
@@ -32,19 +33,14 @@ std::optional<KeyName> ParseKeyName(const std::string& text) {
     const std::string root = text.substr(0, slash);
     for (const Root& r : kRoots) {
         if (!SameAscii(root, r.shortName) && !SameAscii(root, r.longName)) continue;
-        KeyName key{r.kind, {}, 0, r.longName, r.longName};
-        if (r.classes) key.path = {u"Software", u"Classes"};
-        key.rootDepth = key.path.size();
-        std::size_t start = slash == std::string::npos ? text.size() : slash + 1;
-        while (start < text.size()) {
-            std::size_t end = text.find('\\', start);
-            if (end == std::string::npos) end = text.size();
-            if (end > start) {
-                const std::string part = text.substr(start, end - start);
-                key.path.push_back(plat::reg::Utf8ToUtf16(part));
-                key.display += "\\" + part;
-            }
-            start = end + 1;
+        const auto place = plat::reg::PlaceOfRoot(r.key);
+        KeyName key{place->kind, place->top, place->top.size(), r.longName, r.longName};
+        std::string_view below;
+        if (slash != std::string::npos) below = std::string_view(text).substr(slash + 1);
+        for (std::string_view part : plat::SplitPath(below)) {
+            key.path.push_back(plat::reg::Utf8ToUtf16(part));
+            key.display += "\\";
+            key.display += part;
         }
         return key;
     }

@@ -125,7 +125,7 @@ int Extract(const std::string& archive, const std::string& shownName, const std:
         ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current);
     std::size_t failedEntries = 0;
     for (const FailedEntry& f : failed) {
-        if (f.Name.empty() && f.Result == DamagedDirectoryResult) {
+        if (f.DirectoryDamaged) {
             std::fprintf(stderr, "kxzip: %s: central directory damaged after %zu entries\n", shownName.c_str(),
                          entries.size());
             continue;

@@ -1,0 +1,12 @@
+// An error of the installer's own, with its Polish message.
+#pragma once
+#include <stdexcept>
+
+namespace app {
+
+class InstallError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace app

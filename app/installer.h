@@ -1,0 +1,93 @@
+// The install sequence: fixes the install folder, writes the uninstall log's head,
+// unpacks the payload into the folder, writes the editor's configuration, associates
+// the file types and creates the shortcuts. It holds everything an install needs and
+// tells an observer (the main window, or the unattended mode's terminal) what happens.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tool_search.h"
+#include "app/uninstall_log.h"
+#include "components/shortcuts.h"
+#include "components/system_info.h"
+
+namespace app {
+
+// The most entries the uninstall log records; an archive with more fails the install.
+inline constexpr std::int32_t NamesLimit = 3000;
+
+// The extensions the editor takes over, in the order they are associated.
+extern const char* const Extensions[11];
+
+// What the install sequence reports, in the order it happens. Texts are Windows-1250.
+class InstallObserver {
+public:
+    virtual ~InstallObserver() = default;
+
+    // The status line's new text; it is shown at once.
+    virtual void StatusChanged(const std::string& text) = 0;
+    // The sequence has begun (after its first status): from here on nothing may start it
+    // again, as window messages are let through while the payload is unpacked.
+    virtual void InstallStarted() = 0;
+    // The payload's extraction begins: from now on Installer::CurrentItem() names the
+    // entry being extracted, to be shown whenever the engine lets messages through.
+    virtual void ExtractionStarted() = 0;
+    // The item being worked on has changed outside the extraction (the tool search
+    // entered a folder); it is shown at once, as no messages are let through then.
+    virtual void ProgressChanged(const std::string& item) = 0;
+    // Everything is installed.
+    virtual void InstallFinished() = 0;
+    // The error that ended the sequence; nothing after it was done.
+    virtual void InstallFailed(const std::string& message) = 0;
+};
+
+class Installer {
+public:
+    // Gathers the machine's facts (measuring the clock takes half a second) and sets up
+    // the shortcuts: Kodrix.exe as "Kodrix" on the desktop, in SendTo and in the Start Menu.
+    explicit Installer(InstallObserver& observer);
+    Installer(const Installer&) = delete;
+    Installer& operator=(const Installer&) = delete;
+
+    // Installs into the folder typed by the user (empty: the current folder). Answers
+    // true when everything is installed; otherwise the observer has been told the first
+    // error and the steps after it were not run.
+    bool Run(const std::string& folder);
+
+    // Searches the fixed and network drives for the tools and writes the editor's
+    // configuration under the current user's key. Raises on a registry error.
+    void WriteConfiguration();
+
+    // The install folder, ending with a backslash.
+    const std::string& TargetFolder() const { return targetFolder_; }
+    // Full paths of what the extraction went through, in its order.
+    const std::vector<std::string>& Names() const { return names_; }
+    // The entry being extracted, or the folder the tool search entered last.
+    const std::string& CurrentItem() const { return currentItem_; }
+    const ToolFields& Tools() const { return tools_; }
+    const components::SystemInfo& System() const { return system_; }
+    components::Shortcuts& Shortcuts() { return shortcuts_; }
+
+    // The payload archive's bytes; by default the running program's "ZIP" resource 1.
+    std::function<std::vector<unsigned char>()> LoadPayload;
+
+private:
+    void Sequence(const std::string& folder);
+    void SetStatus(const char* text);
+    void UnpackPayload();
+    void WriteNames();
+    void FolderEntered(const std::string& folder);
+
+    InstallObserver& observer_;
+    components::Shortcuts shortcuts_;
+    components::SystemInfo system_;
+    TextFile uninstallLog_;
+    std::vector<std::string> names_;
+    std::string currentItem_;
+    ToolFields tools_;
+    std::string targetFolder_;
+};
+
+}  // namespace app

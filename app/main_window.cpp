@@ -1,0 +1,72 @@
+// The main window's event handlers and how it shows the install sequence.
+#include "app/main_window.h"
+
+#include "app/error_box.h"
+#include "app/folder_chooser.h"
+#include "app/texts.h"
+
+namespace app {
+
+void MainWindow::NextClick() {
+    if (FinishPage.Visible) {
+        Close();
+    } else if (WelcomeText.Visible) {
+        WelcomeText.Visible = false;
+        InstallPage.Visible = true;
+        SetFocus(FolderBox);
+    } else {
+        Installation.Run(FolderBox.Text);
+    }
+}
+
+void MainWindow::CancelClick() { Close(); }
+
+void MainWindow::BrowseClick() {
+    if (Chooser) Chooser->ShowModal();
+}
+
+void MainWindow::HomePageClick() {
+    if (OnOpenUrl) OnOpenUrl(HomePageLink.Text);
+}
+
+void MainWindow::ProgressTimerTick() {
+    ProgressLine.Text = Installation.CurrentItem();
+    Repaint(ProgressLine);
+}
+
+void MainWindow::StatusChanged(const std::string& text) {
+    StatusLine.Text = text;
+    Repaint(StatusLine);
+}
+
+// The engine lets input through while it unpacks: nothing may start a second install.
+void MainWindow::InstallStarted() {
+    for (Control* c : {&FolderBox, &FolderCaption, &NextButton, &CancelButton, &BrowseButton, &InstallPage}) {
+        c->Enabled = false;
+        Repaint(*c);
+    }
+}
+
+void MainWindow::ExtractionStarted() { ProgressTimer.Enabled = true; }
+
+void MainWindow::ProgressChanged(const std::string& item) {
+    ProgressLine.Text = item;
+    Repaint(ProgressLine);
+}
+
+void MainWindow::InstallFinished() {
+    NextButton.Enabled = true;
+    NextButton.Text = text::Finish;
+    Repaint(NextButton);
+    CancelButton.Enabled = false;
+    Repaint(CancelButton);
+    InstallPage.Visible = false;
+    FinishPage.Visible = true;
+    if (OnBeep) OnBeep();
+}
+
+// The application's error box; the window stays on the install page, its controls
+// disabled, and only the close box ends the program.
+void MainWindow::InstallFailed(const std::string& message) { ShowErrorMessage(message); }
+
+}  // namespace app

@@ -1,0 +1,21 @@
+// The unattended install (--silent): the install sequence without a window, its status
+// and progress lines on a terminal or in a log.
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/application.h"
+
+namespace app {
+
+// The install folder as a Windows path (Windows-1250): a host path (beginning with "/")
+// through the drive that covers it, anything else as a Windows path. Nullopt when the
+// text cannot be one.
+std::optional<std::string> InstallFolderArgument(const std::string& utf8);
+
+// Runs the install sequence without a window; status and progress lines go to out,
+// an error to err. Answers the exit status.
+int RunSilent(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#include "components/registry_sections.h"
+
+namespace components {
+
+RegistrySections::RegistrySections(const std::string& keyPath, plat::HKEY root) {
+    fileName_ = keyPath;
+    SetRootKey(root);
+    OpenKey(keyPath, true);
+}
+
+}  // namespace components

@@ -1,0 +1,28 @@
+// Shortcuts: writes a shell shortcut to a program into each of the current user's shell
+// folders that its flags select (folders read from the user's "Shell Folders" key).
+#pragma once
+#include <string>
+
+namespace components {
+
+class Shortcuts {
+public:
+    // Properties; each reads and writes its field directly. Texts are Windows-1250.
+    // Declaration order as stored: the folder flags, then the texts.
+    bool Desktop = false;
+    bool Programs = false;
+    bool SendTo = false;
+    bool StartUp = false;
+    bool Favorites = false;
+    bool StartMenu = false;
+    std::string FileName;   // the program; its folder part is the working folder
+    std::string LinkName;   // file name of the shortcut, ".lnk" added when missing
+    std::string Arguments;
+
+    // Writes the selected shortcuts. With an empty FileName or LinkName it only shows
+    // an error box. LinkName keeps the ".lnk" suffix that this may add. Failures to
+    // write a shortcut are not reported.
+    void Create();
+};
+
+}  // namespace components

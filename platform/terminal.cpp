@@ -1,0 +1,9 @@
+#include "platform/terminal.h"
+
+#include <unistd.h>
+
+namespace plat {
+
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+}  // namespace plat
