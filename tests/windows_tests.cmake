@@ -62,6 +62,11 @@ if(run_windows_tests)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/kxzip/wine_fixtures_check.py
                    ${KX_WINE_RUN} $<TARGET_FILE:kxzip> ${CMAKE_CURRENT_SOURCE_DIR}/data/fixtures)
   set_tests_properties(kxzip_wine_fixtures PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
+  # kodrix-setup.exe /S into fresh prefixes, read back with Wine's reg and lnkinfo.
+  add_test(NAME kodrix_setup_silent_install
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/silent_install_check.py
+                   ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup> ${KX_PAYLOAD_ZIP})
+  set_tests_properties(kodrix_setup_silent_install PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
   # The runner itself: a program that ends well without GoogleTest's summary (as a 32-bit
   # one does under this Wine) is a failure.
   add_test(NAME wine_run_wants_the_summary

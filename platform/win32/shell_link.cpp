@@ -1,4 +1,4 @@
-#include "platform/win32/shell_link.h"
+#include "platform/shell_link.h"
 
 #include "platform/win32/paths.h"
 #include "platform/win32/text.h"
@@ -9,7 +9,7 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
-namespace plat::win32 {
+namespace plat {
 
 namespace {
 
@@ -55,26 +55,28 @@ bool NewLink(ComPtr<IShellLinkW>& link, ComPtr<IPersistFile>& file) {
 
 }  // namespace
 
+bool HasSystemShortcuts() { return true; }
+
 bool SaveShortcut(const ShortcutFields& fields, std::string_view winPath) {
-    const auto path = HostWide(winPath);
+    const auto path = win32::HostWide(winPath);
     if (!path) return false;
     ComScope com;
     ComPtr<IShellLinkW> link;
     ComPtr<IPersistFile> file;
     if (!com.Usable() || !NewLink(link, file)) return false;
     // A target path that lies on a drive of the table goes in as the folder it stands for.
-    const auto target = HostWide(fields.Target);
-    const auto folder = fields.WorkingFolder.empty() ? std::optional<std::wstring>(L"") : HostWide(fields.WorkingFolder);
+    const auto target = win32::HostWide(fields.Target);
+    const auto folder = fields.WorkingFolder.empty() ? std::optional<std::wstring>(L"") : win32::HostWide(fields.WorkingFolder);
     if (!target || !folder) return false;
     return SUCCEEDED(link->SetPath(target->c_str())) &&
-           SUCCEEDED(link->SetArguments(WideFromCp1250(fields.Arguments).c_str())) &&
+           SUCCEEDED(link->SetArguments(win32::WideFromCp1250(fields.Arguments).c_str())) &&
            SUCCEEDED(link->SetWorkingDirectory(folder->c_str())) &&
-           SUCCEEDED(link->SetDescription(WideFromCp1250(fields.Description).c_str())) &&
+           SUCCEEDED(link->SetDescription(win32::WideFromCp1250(fields.Description).c_str())) &&
            SUCCEEDED(file->Save(path->c_str(), TRUE));
 }
 
 std::optional<ShortcutFields> LoadShortcut(std::string_view winPath) {
-    const auto path = HostWide(winPath);
+    const auto path = win32::HostWide(winPath);
     if (!path) return std::nullopt;
     ComScope com;
     ComPtr<IShellLinkW> link;
@@ -82,14 +84,14 @@ std::optional<ShortcutFields> LoadShortcut(std::string_view winPath) {
     if (!com.Usable() || !NewLink(link, file) || FAILED(file->Load(path->c_str(), STGM_READ))) return std::nullopt;
     wchar_t buffer[INFOTIPSIZE + MAX_PATH] = L"";
     ShortcutFields fields;
-    if (SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH))) fields.Target = Cp1250FromWideLossy(buffer);
+    if (SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH))) fields.Target = win32::Cp1250FromWideLossy(buffer);
     buffer[0] = 0;
-    if (SUCCEEDED(link->GetArguments(buffer, INFOTIPSIZE))) fields.Arguments = Cp1250FromWideLossy(buffer);
+    if (SUCCEEDED(link->GetArguments(buffer, INFOTIPSIZE))) fields.Arguments = win32::Cp1250FromWideLossy(buffer);
     buffer[0] = 0;
-    if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH))) fields.WorkingFolder = Cp1250FromWideLossy(buffer);
+    if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH))) fields.WorkingFolder = win32::Cp1250FromWideLossy(buffer);
     buffer[0] = 0;
-    if (SUCCEEDED(link->GetDescription(buffer, INFOTIPSIZE))) fields.Description = Cp1250FromWideLossy(buffer);
+    if (SUCCEEDED(link->GetDescription(buffer, INFOTIPSIZE))) fields.Description = win32::Cp1250FromWideLossy(buffer);
     return fields;
 }
 
-}  // namespace plat::win32
+}  // namespace plat

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fileinfo.h"
-#include "platform/win32/shell_link.h"
+#include "platform/shell_link.h"
 #include "win32_env.h"
 
 namespace {
@@ -10,11 +10,11 @@ namespace {
 using win32test::DriveT;
 
 TEST_F(DriveT, ALinkReadsBackWithEveryFieldPolishOnesToo) {
-    const plat::win32::ShortcutFields fields{"C:\\windows\\notepad.exe", "\"T:\\plik \xB3\xF3\x64\x9F.php\" /x",
+    const plat::ShortcutFields fields{"C:\\windows\\notepad.exe", "\"T:\\plik \xB3\xF3\x64\x9F.php\" /x",
                                              "C:\\windows", "Edytor Kodrix \x9F\xF3\xB3w"};
-    ASSERT_TRUE(plat::win32::SaveShortcut(fields, "T:\\Kodrix \xBF\xF3\xB3w.lnk"));
+    ASSERT_TRUE(plat::SaveShortcut(fields, "T:\\Kodrix \xBF\xF3\xB3w.lnk"));
     EXPECT_NE(plat::GetFileAttributes("T:\\Kodrix \xBF\xF3\xB3w.lnk"), plat::InvalidFileAttributes);
-    const auto back = plat::win32::LoadShortcut("T:\\Kodrix \xBF\xF3\xB3w.lnk");
+    const auto back = plat::LoadShortcut("T:\\Kodrix \xBF\xF3\xB3w.lnk");
     ASSERT_TRUE(back);
     EXPECT_STRCASEEQ(back->Target.c_str(), fields.Target.c_str());
     EXPECT_EQ(back->Arguments, fields.Arguments);
@@ -23,8 +23,8 @@ TEST_F(DriveT, ALinkReadsBackWithEveryFieldPolishOnesToo) {
 }
 
 TEST_F(DriveT, ALinkIntoAMissingFolderFailsAndNothingLoadsFromAMissingFile) {
-    EXPECT_FALSE(plat::win32::SaveShortcut({"C:\\windows\\notepad.exe", "", "", ""}, "T:\\none\\x.lnk"));
-    EXPECT_FALSE(plat::win32::LoadShortcut("T:\\none.lnk"));
+    EXPECT_FALSE(plat::SaveShortcut({"C:\\windows\\notepad.exe", "", "", ""}, "T:\\none\\x.lnk"));
+    EXPECT_FALSE(plat::LoadShortcut("T:\\none.lnk"));
 }
 
 }  // namespace
