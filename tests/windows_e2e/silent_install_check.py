@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 CONFIG_KEY = r"HKEY_CURRENT_USER\Software\Velmor\Kodrix2.5"
@@ -32,8 +33,8 @@ class Session:
         self.wine_run, self.name = wine_run, name
         self.prefix = os.path.join(wine_root(), "sessions", name)
 
-    def run(self, *args):
-        env = dict(os.environ, KX_WINE_SESSION=self.name)
+    def run(self, *args, env_extra=None):
+        env = dict(os.environ, KX_WINE_SESSION=self.name, **(env_extra or {}))
         return subprocess.run([self.wine_run, *args], capture_output=True, env=env)
 
     def export(self, key, out_dir):
@@ -61,7 +62,38 @@ def values_of(exported, key):
     return lines
 
 
-def check_install(wine_run, setup, payload, switches, folder, failures):
+def started_editor(session, what):
+    """The report of the editor that the shell starts for what (a Windows path), or None."""
+    with tempfile.TemporaryDirectory() as tmp:
+        report = os.path.join(tmp, "report.txt")
+        session.run("start", "/wait", what, env_extra={"KODRIX_EDITOR_REPORT": "Z:" + report})
+        for _ in range(100):  # start may come back before the editor has written
+            if os.path.exists(report) and open(report, "rb").read().endswith(b"\r\n"):
+                lines = open(report, "rb").read().decode("utf-8").split("\r\n")
+                return dict(line.split("=", 1) for line in lines if "=" in line)
+            time.sleep(0.1)
+    return None
+
+
+def check_started(session, folder, drive_c, links, fail):
+    """A .php opened through the shell, and the desktop shortcut, start the installed editor."""
+    editor = folder + "\\Kodrix.exe"
+    work = os.path.join(drive_c, "praca")
+    os.makedirs(work, exist_ok=True)
+    open(os.path.join(work, "strona glowna.php"), "wb").write(b"<?php echo 1; ?>\n")
+    report = started_editor(session, "C:\\praca\\strona glowna.php")
+    if not report or editor.lower() not in report.get("cmdline", "").lower() or report.get("arg1") != "C:\\praca\\strona glowna.php":
+        fail(f"opening a .php through the shell: {report}")
+    desktop = [l for l in links if os.path.basename(os.path.dirname(l)) == "Desktop"]
+    if not desktop:
+        return
+    link = "C:\\" + os.path.relpath(desktop[0], drive_c).replace(os.sep, "\\")
+    report = started_editor(session, link)
+    if not report or editor.lower() not in report.get("cmdline", "").lower() or report.get("cwd") != folder:
+        fail(f"starting the desktop shortcut: {report}")
+
+
+def check_install(wine_run, setup, payload, switches, folder, failures, start_programs=False):
     tag = " ".join(switches)
     session = Session(wine_run, f"setup-{os.getpid()}-{len(failures)}-{abs(hash(tag))}")
     before = len(failures)
@@ -127,6 +159,8 @@ def check_install(wine_run, setup, payload, switches, folder, failures):
             fields = {k.strip(): v.strip() for k, v in fields.items()}
             if fields.get("Local path") != folder + "\\Kodrix.exe" or fields.get("Working directory") != folder + "\\":
                 fail(f"{link}: local path {fields.get('Local path')}, working directory {fields.get('Working directory')}")
+        if start_programs:
+            check_started(session, folder, drive_c, links, fail)
         if len(failures) == before:
             print(f"ok {tag}")
     finally:
@@ -135,7 +169,7 @@ def check_install(wine_run, setup, payload, switches, folder, failures):
 
 def main(wine_run, setup, payload):
     failures = []
-    check_install(wine_run, setup, payload, ["/S"], "C:\\Kodrixv2.5", failures)
+    check_install(wine_run, setup, payload, ["/S"], "C:\\Kodrixv2.5", failures, start_programs=True)
     check_install(wine_run, setup, payload, ["/S", "/D=C:\\Program", "Files\\Kodrix"], "C:\\Program Files\\Kodrix", failures)
     for f in failures:
         print("FAIL " + f)
