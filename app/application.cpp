@@ -1,6 +1,8 @@
 #include "app/application.h"
 
+#include <cctype>
 #include <iostream>
+#include <string_view>
 
 #include "app/error_box.h"
 #include "app/silent.h"
@@ -36,16 +38,37 @@ bool Application::Handle(const std::function<void()>& handler) {
     }
 }
 
+namespace {
+
+// A Windows switch ("/S", "/D=") matched without regard to case.
+bool IsSwitch(const std::string& arg, std::string_view name) {
+    if (arg.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(arg[i])) != name[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h")
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h" || arg == "/?")
             options.Help = true;
-        else if (arg == "--silent")
+        else if (arg == "--silent" || (arg.size() == 2 && IsSwitch(arg, "/S")) || (arg.size() == 7 && IsSwitch(arg, "/SILENT")))
             options.Silent = true;
         else if (arg.rfind("--dir=", 0) == 0)
             options.Folder = arg.substr(6);
-        else
+        else if (IsSwitch(arg, "/DIR="))
+            options.Folder = arg.substr(5);
+        else if (IsSwitch(arg, "/D=")) {
+            // Windows installers take the rest of the line, spaces and all, unquoted:
+            // "/D=C:\Program Files\Kodrix" arrives as two words.
+            std::string folder = arg.substr(3);
+            while (++i < args.size()) folder += " " + args[i];
+            options.Folder = std::move(folder);
+        } else
             options.Error = "unknown option: " + arg;
     }
     if (options.Error.empty() && options.Folder && !options.Silent)
@@ -55,6 +78,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 void PrintUsage(std::ostream& out) {
     out << "usage: kodrix-setup [--silent [--dir=FOLDER]] | --help\n"
+           "       kodrix-setup /S [/D=FOLDER] | /?\n"
            "\n"
            "Installs Kodrix v2.5. Without options the installer window opens.\n"
            "\n"
@@ -65,7 +89,10 @@ void PrintUsage(std::ostream& out) {
            "                 host path (/opt/kodrix); default C:\\Kodrixv2.5\n"
            "  --help         this text\n"
            "\n"
-           "The machine is the Wine prefix in $WINEPREFIX, or ~/.wine.\n";
+           "The Windows switches: /S or /SILENT for --silent, /DIR=FOLDER for --dir, and\n"
+           "/D=FOLDER, the rest of the line (spaces and all, unquoted), /? for --help.\n"
+           "\n"
+           "On Linux the machine is the Wine prefix in $WINEPREFIX, or ~/.wine.\n";
 }
 
 void SetWindowRunner(WindowRunner runner) { Runner() = std::move(runner); }
@@ -90,8 +117,8 @@ int Main(const std::vector<std::string>& args) {
     }
     if (options.Silent) return RunSilent(options, std::cout, std::cerr);
     if (!Runner()) {
-        std::cerr << "kodrix-setup: this build has no installer window; use --silent (see --help)\n";
-        return 2;
+        std::cerr << "kodrix-setup: the installer window is not there yet; install unattended with /S (see /?)\n";
+        return 1;
     }
     Application application;
     return Runner()(application);

@@ -23,7 +23,7 @@ std::string Utf8(const std::string& cp1250) { return plat::Cp1250ToUtf8(cp1250);
 // Windows path with its host path beside it, when the drive table knows one.
 std::string Where(const std::string& winPath) {
     std::string text = Utf8(winPath);
-    if (auto host = plat::ToHostPath(winPath)) text += "  (" + *host + ")";
+    if (auto host = plat::ToHostPath(winPath); host && *host != winPath) text += "  (" + *host + ")";
     return text;
 }
 

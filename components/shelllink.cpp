@@ -3,6 +3,7 @@
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/fileinfo.h"
+#include "platform/shell_link.h"
 #include "platform/winpath.h"
 
 #include <ctime>
@@ -55,7 +56,10 @@ void ShellLink::SetPath(std::string_view path) {
     }
 }
 
+// Where the system has a link object of its own, it writes the file as it reads it.
 bool ShellLink::Save(std::string_view winPath) const {
+    if (plat::HasSystemShortcuts())
+        return plat::SaveShortcut({link_.TargetPath, link_.Arguments, link_.WorkingDirectory, ""}, winPath);
     const std::vector<std::uint8_t> bytes = EncodeShellLink(link_);
     plat::File file;
     if (file.Create(winPath) != 0) return false;

@@ -1,5 +1,6 @@
 // The shell-link object: the three setters and the save that a shortcut needs, writing
-// the binary ".lnk" file through the platform's files.
+// the binary ".lnk" file through the platform's files, or through the system's own link
+// object where the host has one.
 #pragma once
 #include "components/shelllink_file.h"
 

@@ -42,7 +42,11 @@ std::optional<std::time_t> DosTimeToUnix(std::uint32_t dosDateTime) {
 
 std::uint32_t UnixToDosTime(std::time_t t) {
     std::tm tm{};
+#ifdef _WIN32
+    if (localtime_s(&tm, &t) != 0) return 0;
+#else
     if (localtime_r(&t, &tm) == nullptr) return 0;
+#endif
     const int year = tm.tm_year + 1900;
     if (year < 1980 || year > 2107) return 0;
     const std::uint32_t date = (std::uint32_t(year - 1980) << 9) | (std::uint32_t(tm.tm_mon + 1) << 5) |

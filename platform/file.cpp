@@ -25,7 +25,7 @@ constexpr int kNegativeSeek = 131;    // ERROR_NEGATIVE_SEEK
 constexpr int kInvalidParameter = 87; // ERROR_INVALID_PARAMETER
 
 // Opens a host file for the Windows path; answers the I/O result.
-int OpenHost(std::string_view winPath, int flags, int& fd) {
+int OpenHostFd(std::string_view winPath, int flags, int& fd) {
     const auto host = ToHostPath(winPath);
     if (!host) return IoPathNotFound;
     // A file that this very call brings into being is neither read-only nor a folder.
@@ -47,43 +47,50 @@ int OpenHost(std::string_view winPath, int flags, int& fd) {
     return IoOk;
 }
 
+int OpenHost(std::string_view winPath, int flags, std::intptr_t& handle) {
+    int fd = -1;
+    const int result = OpenHostFd(winPath, flags, fd);
+    handle = fd;
+    return result;
+}
+
 }  // namespace
 
 File::~File() {
-    if (fd_ >= 0) close(fd_);
+    if (handle_ >= 0) close(Fd());
 }
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
+        if (handle_ >= 0) close(Fd());
+        handle_ = std::exchange(other.handle_, -1);
     }
     return *this;
 }
 
 int File::OpenRead(std::string_view winPath) {
     Close();
-    return OpenHost(winPath, O_RDONLY, fd_);
+    return OpenHost(winPath, O_RDONLY, handle_);
 }
 
 int File::OpenWrite(std::string_view winPath) {
     Close();
-    return OpenHost(winPath, O_RDWR, fd_);
+    return OpenHost(winPath, O_RDWR, handle_);
 }
 
 int File::Create(std::string_view winPath) {
     Close();
-    return OpenHost(winPath, O_WRONLY | O_CREAT | O_TRUNC, fd_);
+    return OpenHost(winPath, O_WRONLY | O_CREAT | O_TRUNC, handle_);
 }
 
 int File::Read(void* buffer, std::size_t n, std::size_t& got) {
     got = 0;
-    if (fd_ < 0) return kFileNotOpen;
+    if (handle_ < 0) return kFileNotOpen;
     auto* out = static_cast<char*>(buffer);
     while (got < n) {
-        const ssize_t r = read(fd_, out + got, n - got);
+        const ssize_t r = read(Fd(), out + got, n - got);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return IoResultFromErrno(errno);
         if (r == 0) break;
@@ -93,11 +100,11 @@ int File::Read(void* buffer, std::size_t n, std::size_t& got) {
 }
 
 int File::Write(const void* buffer, std::size_t n) {
-    if (fd_ < 0) return kFileNotOpen;
+    if (handle_ < 0) return kFileNotOpen;
     const auto* in = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t w = write(fd_, in + done, n - done);
+        const ssize_t w = write(Fd(), in + done, n - done);
         if (w < 0 && errno == EINTR) continue;
         if (w < 0) return IoResultFromErrno(errno);
         if (w == 0) return IoDiskFull;
@@ -107,33 +114,33 @@ int File::Write(const void* buffer, std::size_t n) {
 }
 
 int File::Seek(std::int64_t position) {
-    if (fd_ < 0) return kFileNotOpen;
+    if (handle_ < 0) return kFileNotOpen;
     if (position < 0) return kNegativeSeek;
-    if (lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return IoResultFromErrno(errno);
+    if (lseek(Fd(), static_cast<off_t>(position), SEEK_SET) < 0) return IoResultFromErrno(errno);
     return IoOk;
 }
 
 int File::Size(std::int64_t& size) {
     size = 0;
-    if (fd_ < 0) return kFileNotOpen;
+    if (handle_ < 0) return kFileNotOpen;
     struct stat st {};
-    if (fstat(fd_, &st) != 0) return IoResultFromErrno(errno);
+    if (fstat(Fd(), &st) != 0) return IoResultFromErrno(errno);
     size = st.st_size;
     return IoOk;
 }
 
 int File::SetDosTime(std::uint32_t dosDateTime) {
-    if (fd_ < 0) return kFileNotOpen;
+    if (handle_ < 0) return kFileNotOpen;
     const auto t = DosTimeToUnix(dosDateTime);
     if (!t) return kInvalidParameter;
     const timespec times[2] = {{0, UTIME_OMIT}, {*t, 0}};  // access time left alone
-    if (futimens(fd_, times) != 0) return IoResultFromErrno(errno);
+    if (futimens(Fd(), times) != 0) return IoResultFromErrno(errno);
     return IoOk;
 }
 
 int File::Close() {
-    if (fd_ < 0) return kFileNotOpen;
-    const int r = close(std::exchange(fd_, -1));
+    if (handle_ < 0) return kFileNotOpen;
+    const int r = close(static_cast<int>(std::exchange(handle_, -1)));
     return r == 0 || errno == EINTR ? IoOk : IoResultFromErrno(errno);
 }
 

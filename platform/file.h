@@ -18,7 +18,7 @@ public:
     int OpenRead(std::string_view winPath);   // existing file, read-only
     int OpenWrite(std::string_view winPath);  // existing file, read-write, not truncated
     int Create(std::string_view winPath);     // create or truncate, write-only
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return handle_ != -1; }
 
     // Reads up to n bytes; got receives the count (fewer only at the end of the file).
     int Read(void* buffer, std::size_t n, std::size_t& got);
@@ -31,7 +31,8 @@ public:
     int Close();
 
 private:
-    int fd_ = -1;
+    int Fd() const { return static_cast<int>(handle_); }
+    std::intptr_t handle_ = -1;  // the host's file descriptor or handle; -1 when closed
 };
 
 int DeleteFile(std::string_view winPath);

@@ -42,7 +42,9 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {EMFILE, IoTooManyOpenFiles},
     {ENFILE, IoTooManyOpenFiles},
     {ENOSPC, IoDiskFull},
+#ifdef EDQUOT  // not in the Windows C runtime
     {EDQUOT, IoDiskFull},
+#endif
     {EFBIG, IoDiskFull},
     {EBADF, 6},        // ERROR_INVALID_HANDLE
     {EBUSY, 32},       // ERROR_SHARING_VIOLATION

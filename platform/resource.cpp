@@ -140,20 +140,6 @@ int LoadResource(const Module& module, const Resource& resource, std::vector<uns
     return IoOk;
 }
 
-std::vector<unsigned char> LoadModuleResource(std::uint32_t id, std::string_view type) {
-    // Messages are Windows-1250.
-    const std::string name = "\"" + std::string(type) + "\" " + std::to_string(id);
-    auto module = GetModuleHandleA("");
-    if (!module) throw ResourceError("Nie mo\xBF" "na odczyta\xE6 pliku programu (zas\xF3" "b " + name + ")!");
-    auto resource = FindResourceA(*module, id, type);
-    if (!resource)
-        throw ResourceError("Program nie zawiera archiwum instalacyjnego (brak zasobu " + name + ")!");
-    std::vector<unsigned char> data;
-    if (LoadResource(*module, *resource, data) != IoOk)
-        throw ResourceError("Nie mo\xBF" "na odczyta\xE6 archiwum instalacyjnego (zas\xF3" "b " + name + ")!");
-    return data;
-}
-
 std::optional<std::vector<unsigned char>> MakeResourceTrailer(std::string_view type, std::uint32_t id,
                                                               std::uint64_t offset, std::uint32_t size) {
     if (type.empty() || type.size() > ResourceTypeMax) return std::nullopt;
@@ -164,6 +150,21 @@ std::optional<std::vector<unsigned char>> MakeResourceTrailer(std::string_view t
     PutLe(t.data() + TrailerLayout::Size, size, 8);
     std::memcpy(t.data() + TrailerLayout::Magic, Magic.data(), Magic.size());
     return t;
+}
+
+std::string WriteFileResource(const std::string& hostFile, std::string_view type, std::uint32_t id,
+                              const std::vector<unsigned char>& data) {
+    if (data.size() > 0xFFFFFFFFu) return "the resource is larger than 4 GB";
+    std::error_code ec;
+    const auto offset = std::filesystem::file_size(hostFile, ec);
+    if (ec) return "cannot read " + hostFile + ": " + ec.message();
+    const auto trailer = MakeResourceTrailer(type, id, offset, static_cast<std::uint32_t>(data.size()));
+    if (!trailer) return "the resource type must have 1 to 16 characters";
+    std::ofstream out(hostFile, std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(trailer->data()), static_cast<std::streamsize>(trailer->size()));
+    out.close();
+    return out ? "" : "cannot write " + hostFile;
 }
 
 }  // namespace plat

@@ -1,8 +1,9 @@
 // Resources of a module: named by a type text and a numeric identifier, like the
 // installer's payload, type "ZIP" with identifier 1.
 //
-// On Linux a resource travels appended to the executable file, followed by a small
-// trailer that names it (see resource.cpp for the layout); kxpack writes them.
+// On Windows these are the module's own resources. On Linux a resource travels appended
+// to the executable file, followed by a small trailer that names it (see resource.cpp
+// for the layout). kxpack writes them, in either form.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -61,6 +62,14 @@ public:
 std::vector<unsigned char> LoadModuleResource(std::uint32_t id, std::string_view type);
 
 // --- Writing (packaging tools) -------------------------------------------------------
+// Gives the program file hostFile the resource: on Windows it replaces one of the same
+// type and identifier (every language of it) through the resource-update functions;
+// elsewhere it is appended with its trailer, and the one appended last is the one found.
+// Answers "" on success, else what went wrong.
+std::string WriteFileResource(const std::string& hostFile, std::string_view type, std::uint32_t id,
+                              const std::vector<unsigned char>& data);
+
+// The appended form's trailer (Linux).
 inline constexpr std::size_t ResourceTrailerSize = 44;
 inline constexpr std::size_t ResourceTypeMax = 16;  // bytes of the type text
 // The trailer that follows a resource of `size` bytes placed at `offset` of the file.

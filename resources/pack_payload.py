@@ -5,7 +5,9 @@ Entries are listed folder by folder, names sorted case-insensitively, each folde
 right before its contents. Files already compressed by their format are stored, the rest
 deflated. Times and attributes are fixed, as a DOS-made archive records them.
 
-usage: pack_payload.py PAYLOAD_DIR OUTPUT.zip [--entries N]
+usage: pack_payload.py PAYLOAD_DIR OUTPUT.zip [--entries N] [--replace NAME=FILE]...
+
+--replace packs FILE's bytes under the payload's NAME (the built editor as Kodrix.exe).
 """
 import os
 import sys
@@ -35,8 +37,8 @@ def listing(root):
     return out
 
 
-def pack(root, output):
-    entries = listing(root)
+def pack(root, output, replacements):
+    entries = [(name, replacements.get(name, path)) for name, path in listing(root)]
     tmp = output + ".part"
     with zipfile.ZipFile(tmp, "w") as z:
         for name, path in entries:
@@ -58,12 +60,18 @@ def pack(root, output):
 
 
 def main(argv):
-    if len(argv) not in (3, 5):
-        sys.exit(__doc__)
-    count = pack(argv[1], argv[2])
-    if len(argv) == 5 and argv[3] == "--entries" and count != int(argv[4]):
-        os.remove(argv[2])
-        sys.exit(f"pack_payload: {count} entries, expected {argv[4]}")
+    import argparse
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("root")
+    parser.add_argument("output")
+    parser.add_argument("--entries", type=int)
+    parser.add_argument("--replace", action="append", default=[])
+    args = parser.parse_args(argv[1:])
+    replacements = dict(item.split("=", 1) for item in args.replace)
+    count = pack(args.root, args.output, replacements)
+    if args.entries is not None and count != args.entries:
+        os.remove(args.output)
+        sys.exit(f"pack_payload: {count} entries, expected {args.entries}")
 
 
 if __name__ == "__main__":

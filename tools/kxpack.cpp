@@ -1,11 +1,10 @@
 // kxpack STUB ARCHIVE -o OUTPUT
 //
 // Makes a single-file installer: a copy of the installer program STUB with the ZIP
-// archive ARCHIVE appended as its resource "ZIP" 1, followed by the resource trailer.
-// The program needs no recompiling; it finds the archive in its own file at run time.
+// archive ARCHIVE as its resource "ZIP" 1 (on Windows in place of the one it has, on
+// Linux appended with the resource trailer). The program needs no recompiling; it finds
+// the archive in its own file at run time.
 #include "platform/resource.h"
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -67,37 +66,24 @@ int main(int argc, char** argv) {
     if (!ReadWhole(archivePath, archive)) return Fail("cannot read the archive " + archivePath);
     if (!LooksLikeZip(archive)) return Fail(archivePath + " is not a ZIP archive");
     if (archive.size() > 0xFFFFFFFFu) return Fail(archivePath + " is larger than 4 GB");
-    std::ifstream stub(stubPath, std::ios::binary);
-    if (!stub) return Fail("cannot read the program " + stubPath);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(stubPath, ec) || std::filesystem::file_size(stubPath, ec) == 0)
+        return Fail("cannot copy the program " + stubPath);
 
     // Write beside the output and rename, so a failed run leaves no half-made installer.
     const std::string partial = output + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << stub.rdbuf();  // fails for an empty or unreadable program
-        if (!out) {
-            out.close();
-            std::remove(partial.c_str());
-            return Fail("cannot copy the program " + stubPath);
-        }
-        const auto stubSize = static_cast<std::uint64_t>(out.tellp());
-        auto trailer = plat::MakeResourceTrailer(PayloadType, PayloadId, stubSize,
-                                                 static_cast<std::uint32_t>(archive.size()));
-        out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
-        out.write(reinterpret_cast<const char*>(trailer->data()), static_cast<std::streamsize>(trailer->size()));
-        out.close();
-        if (!out) {
-            std::remove(partial.c_str());
-            return Fail("cannot write " + output);
-        }
+    std::filesystem::copy_file(stubPath, partial, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return Fail("cannot copy the program " + stubPath + ": " + ec.message());
+    const std::string failure = plat::WriteFileResource(
+        partial, PayloadType, PayloadId, std::vector<unsigned char>(archive.begin(), archive.end()));
+    if (!failure.empty()) {
+        std::filesystem::remove(partial, ec);
+        return Fail(failure);
     }
-    struct stat st{};
-    mode_t mode = (stat(stubPath.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0755;
-    chmod(partial.c_str(), mode | S_IXUSR | S_IRUSR | S_IWUSR);
-    std::error_code ec;
+    std::filesystem::permissions(partial, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::rename(partial, output, ec);
     if (ec) {
-        std::remove(partial.c_str());
+        std::filesystem::remove(partial, ec);
         return Fail("cannot write " + output + ": " + ec.message());
     }
     return 0;

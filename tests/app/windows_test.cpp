@@ -192,4 +192,33 @@ TEST(CommandLine, Options) {
     EXPECT_FALSE(app::ParseOptions({}).Silent);
 }
 
+// The switches of Windows installers; /D= takes the rest of the line, spaces and all.
+TEST(CommandLine, WindowsSwitches) {
+    struct Case {
+        std::vector<std::string> args;
+        bool silent;
+        std::optional<std::string> folder;
+        bool error;
+    };
+    const Case cases[] = {
+        {{"/S"}, true, std::nullopt, false},
+        {{"/s"}, true, std::nullopt, false},
+        {{"/SILENT"}, true, std::nullopt, false},
+        {{"/SILENTLY"}, false, std::nullopt, true},
+        {{"/S", "/D=C:\\Program", "Files\\Kodrix"}, true, "C:\\Program Files\\Kodrix", false},
+        {{"/S", "/D=C:\\a", "/S"}, true, "C:\\a /S", false},  // nothing after /D= is a switch
+        {{"/S", "/DIR=C:\\Program Files\\Kodrix"}, true, "C:\\Program Files\\Kodrix", false},
+        {{"/D=C:\\a"}, false, "C:\\a", true},  // only with /S
+        {{"/X"}, false, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const app::Options o = app::ParseOptions(c.args);
+        EXPECT_EQ(o.Silent, c.silent);
+        EXPECT_EQ(o.Folder, c.folder);
+        EXPECT_EQ(!o.Error.empty(), c.error);
+    }
+    EXPECT_TRUE(app::ParseOptions({"/?"}).Help);
+}
+
 }  // namespace

@@ -18,10 +18,7 @@ void LegacyTest::TearDown() {
 }
 
 std::string LegacyTest::WinOfHost(const std::string& hostPath) {
-    std::string win = "Z:" + hostPath;
-    for (char& c : win)
-        if (c == '/') c = '\\';
-    return win;
+    return plat::FromHostPath(hostPath).value();
 }
 
 Extracted LegacyTest::ExtractAt(const std::string& archiveWin, std::uint32_t headerOffset,

@@ -30,7 +30,7 @@ protected:
 
     static std::string Win(const std::string& name) { return "T:\\" + name; }
     std::string Host(const std::string& name) const { return dir_.Host(name); }
-    // Windows path of a host path, through Z: = "/".
+    // Windows path of a host path (on Wine's host, through Z: = "/").
     static std::string WinOfHost(const std::string& hostPath);
 
     // Writes an archive holding item alone and extracts it with the test's decoder.

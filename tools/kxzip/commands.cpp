@@ -1,9 +1,8 @@
 #include "tools/kxzip/commands.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "archive/extractall.h"
@@ -43,10 +42,16 @@ bool CanWalk(const std::string& archive, const std::string& shownName) {
 // A host folder for test extractions, removed with its content when done.
 class ScratchFolder {
 public:
+    // A new folder of a random name (create_directory answers false for one that exists).
     ScratchFolder() {
         std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "kxzip-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data())) host_ = pattern;
+        const auto base = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        std::mt19937_64 random{std::random_device{}()};
+        for (int attempt = 0; attempt < 100 && host_.empty(); ++attempt) {
+            const auto folder = base / ("kxzip-" + std::to_string(random() % 1000000000000u));
+            if (std::filesystem::create_directory(folder, ec)) host_ = folder.string();
+        }
     }
     ~ScratchFolder() {
         std::error_code ec;

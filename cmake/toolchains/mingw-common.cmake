@@ -1,0 +1,13 @@
+# Shared part of the mingw-w64 toolchains: the -posix compilers (the default thread model
+# has no std::mutex), static runtime libraries so that no DLL travels beside the program.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${KX_MINGW_PROCESSOR})
+set(CMAKE_C_COMPILER ${KX_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KX_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${KX_MINGW_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${KX_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -1,0 +1,11 @@
+#include "platform/clock.h"
+
+#include "platform/win32/windows_api.h"
+
+namespace plat {
+
+std::uint32_t GetTickCount() { return ::GetTickCount(); }
+
+void Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+}  // namespace plat

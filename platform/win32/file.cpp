@@ -1,0 +1,140 @@
+// Untyped files by Windows path, over Windows file handles.
+#include "platform/file.h"
+
+#include <utility>
+
+#include "platform/dostime.h"
+#include "platform/io_error.h"
+#include "platform/win32/io_result.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/windows_api.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kFileNotOpen = 103;      // the runtime's "file not open"
+constexpr int kNegativeSeek = 131;     // ERROR_NEGATIVE_SEEK
+constexpr int kInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
+constexpr std::intptr_t kNoHandle = -1;
+
+HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+// Others may read, write and delete while we hold the file, as the runtime allows.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+int OpenHandle(std::string_view winPath, DWORD access, DWORD disposition, std::intptr_t& handle) {
+    const auto path = win32::HostWide(winPath);
+    if (!path) return IoPathNotFound;
+    // The read-only attribute refuses writing even to a privileged user (Wine running as
+    // root would otherwise let it pass).
+    if (access & GENERIC_WRITE) {
+        const DWORD attributes = ::GetFileAttributesW(path->c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return IoAccessDenied;
+    }
+    const HANDLE h = ::CreateFileW(path->c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return win32::LastIoResult();
+    handle = reinterpret_cast<std::intptr_t>(h);
+    return IoOk;
+}
+
+}  // namespace
+
+File::~File() {
+    if (handle_ != kNoHandle) ::CloseHandle(AsHandle(handle_));
+}
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != kNoHandle) ::CloseHandle(AsHandle(handle_));
+        handle_ = std::exchange(other.handle_, kNoHandle);
+    }
+    return *this;
+}
+
+int File::OpenRead(std::string_view winPath) {
+    Close();
+    return OpenHandle(winPath, GENERIC_READ, OPEN_EXISTING, handle_);
+}
+
+int File::OpenWrite(std::string_view winPath) {
+    Close();
+    return OpenHandle(winPath, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, handle_);
+}
+
+int File::Create(std::string_view winPath) {
+    Close();
+    return OpenHandle(winPath, GENERIC_WRITE, CREATE_ALWAYS, handle_);
+}
+
+int File::Read(void* buffer, std::size_t n, std::size_t& got) {
+    got = 0;
+    if (handle_ == kNoHandle) return kFileNotOpen;
+    auto* out = static_cast<char*>(buffer);
+    while (got < n) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - got, 1u << 30));
+        DWORD r = 0;
+        if (!::ReadFile(AsHandle(handle_), out + got, want, &r, nullptr)) return win32::LastIoResult();
+        if (r == 0) break;
+        got += r;
+    }
+    return IoOk;
+}
+
+int File::Write(const void* buffer, std::size_t n) {
+    if (handle_ == kNoHandle) return kFileNotOpen;
+    const auto* in = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+        DWORD w = 0;
+        if (!::WriteFile(AsHandle(handle_), in + done, want, &w, nullptr)) return win32::LastIoResult();
+        if (w == 0) return IoDiskFull;
+        done += w;
+    }
+    return IoOk;
+}
+
+int File::Seek(std::int64_t position) {
+    if (handle_ == kNoHandle) return kFileNotOpen;
+    if (position < 0) return kNegativeSeek;
+    LARGE_INTEGER to;
+    to.QuadPart = position;
+    if (!::SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN)) return win32::LastIoResult();
+    return IoOk;
+}
+
+int File::Size(std::int64_t& size) {
+    size = 0;
+    if (handle_ == kNoHandle) return kFileNotOpen;
+    LARGE_INTEGER s;
+    if (!::GetFileSizeEx(AsHandle(handle_), &s)) return win32::LastIoResult();
+    size = s.QuadPart;
+    return IoOk;
+}
+
+int File::SetDosTime(std::uint32_t dosDateTime) {
+    if (handle_ == kNoHandle) return kFileNotOpen;
+    if (!DosTimeToUnix(dosDateTime)) return kInvalidParameter;  // a field out of range
+    FILETIME local, utc;
+    if (!::DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime), &local) ||
+        !::LocalFileTimeToFileTime(&local, &utc))
+        return kInvalidParameter;
+    if (!::SetFileTime(AsHandle(handle_), nullptr, nullptr, &utc)) return win32::LastIoResult();
+    return IoOk;
+}
+
+int File::Close() {
+    if (handle_ == kNoHandle) return kFileNotOpen;
+    return ::CloseHandle(AsHandle(std::exchange(handle_, kNoHandle))) ? IoOk : win32::LastIoResult();
+}
+
+int DeleteFile(std::string_view winPath) {
+    const auto path = win32::HostWide(winPath);
+    if (!path) return IoPathNotFound;
+    return ::DeleteFileW(path->c_str()) ? IoOk : win32::LastIoResult();
+}
+
+}  // namespace plat

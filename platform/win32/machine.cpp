@@ -1,0 +1,15 @@
+// On Windows the machine is the one the program runs on: there is nothing to open.
+#include "platform/machine.h"
+
+#include "platform/winpath.h"
+
+namespace plat {
+
+bool OpenMachine() {
+    ClearDrives();
+    return false;
+}
+
+void MapPrefixDrives() { ClearDrives(); }
+
+}  // namespace plat

@@ -1,0 +1,97 @@
+#include "platform/shell_link.h"
+
+#include "platform/win32/paths.h"
+#include "platform/win32/text.h"
+#include "platform/win32/windows_api.h"
+
+#include <objbase.h>
+#include <objidl.h>
+#include <shlguid.h>
+#include <shobjidl.h>
+
+namespace plat {
+
+namespace {
+
+// COM for the calling thread while the object lives (a thread that has it already keeps
+// its own model).
+class ComScope {
+public:
+    ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComScope() {
+        if (SUCCEEDED(result_)) ::CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+    bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+
+private:
+    HRESULT result_;
+};
+
+// An interface pointer released when it goes.
+template <typename T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ~ComPtr() {
+        if (p_) p_->Release();
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    T* operator->() const { return p_; }
+    T** Out() { return &p_; }
+    void** OutVoid() { return reinterpret_cast<void**>(&p_); }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+bool NewLink(ComPtr<IShellLinkW>& link, ComPtr<IPersistFile>& file) {
+    return SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid())) &&
+           SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.OutVoid()));
+}
+
+}  // namespace
+
+bool HasSystemShortcuts() { return true; }
+
+bool SaveShortcut(const ShortcutFields& fields, std::string_view winPath) {
+    const auto path = win32::HostWide(winPath);
+    if (!path) return false;
+    ComScope com;
+    ComPtr<IShellLinkW> link;
+    ComPtr<IPersistFile> file;
+    if (!com.Usable() || !NewLink(link, file)) return false;
+    // A target path that lies on a drive of the table goes in as the folder it stands for.
+    const auto target = win32::HostWide(fields.Target);
+    const auto folder = fields.WorkingFolder.empty() ? std::optional<std::wstring>(L"") : win32::HostWide(fields.WorkingFolder);
+    if (!target || !folder) return false;
+    return SUCCEEDED(link->SetPath(target->c_str())) &&
+           SUCCEEDED(link->SetArguments(win32::WideFromCp1250(fields.Arguments).c_str())) &&
+           SUCCEEDED(link->SetWorkingDirectory(folder->c_str())) &&
+           SUCCEEDED(link->SetDescription(win32::WideFromCp1250(fields.Description).c_str())) &&
+           SUCCEEDED(file->Save(path->c_str(), TRUE));
+}
+
+std::optional<ShortcutFields> LoadShortcut(std::string_view winPath) {
+    const auto path = win32::HostWide(winPath);
+    if (!path) return std::nullopt;
+    ComScope com;
+    ComPtr<IShellLinkW> link;
+    ComPtr<IPersistFile> file;
+    if (!com.Usable() || !NewLink(link, file) || FAILED(file->Load(path->c_str(), STGM_READ))) return std::nullopt;
+    wchar_t buffer[INFOTIPSIZE + MAX_PATH] = L"";
+    ShortcutFields fields;
+    if (SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH))) fields.Target = win32::Cp1250FromWideLossy(buffer);
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetArguments(buffer, INFOTIPSIZE))) fields.Arguments = win32::Cp1250FromWideLossy(buffer);
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH))) fields.WorkingFolder = win32::Cp1250FromWideLossy(buffer);
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetDescription(buffer, INFOTIPSIZE))) fields.Description = win32::Cp1250FromWideLossy(buffer);
+    return fields;
+}
+
+}  // namespace plat

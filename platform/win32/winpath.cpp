@@ -1,0 +1,156 @@
+// Drive table and current directory on Windows. Windows has its own drives; the table
+// lays folders over letters, as "subst" does, so that a test (or a tool) can give a
+// folder a drive of its own. A path on a letter of the table goes to that folder, any
+// other path to Windows as it is. Host paths here are UTF-8 Windows paths.
+#include "platform/winpath.h"
+
+#include <array>
+#include <cctype>
+
+#include "platform/io_error.h"
+#include "platform/textcodec.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/text.h"
+#include "platform/win32/windows_api.h"
+
+namespace plat {
+
+namespace {
+
+std::array<std::optional<std::string>, 26>& Drives() {
+    static std::array<std::optional<std::string>, 26> drives;
+    return drives;
+}
+
+int DriveIndex(char letter) {
+    const int up = std::toupper(static_cast<unsigned char>(letter));
+    return (up >= 'A' && up <= 'Z') ? up - 'A' : -1;
+}
+
+std::optional<std::string>& ChosenCurrentDir() {
+    static std::optional<std::string> dir;
+    return dir;
+}
+
+// "C:\x\y" with backslashes and without a closing one (except at a drive's root);
+// nullopt for anything that is not a full path on a drive.
+std::optional<std::string> CleanHostFolder(std::string folder) {
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    if (folder.size() < 3 || DriveIndex(folder[0]) < 0 || folder[1] != ':' || folder[2] != '\\') return std::nullopt;
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+bool SameFolderText(std::string_view a, std::string_view b) {
+    return win32::FoldWide(win32::WideFromUtf8(a)) == win32::FoldWide(win32::WideFromUtf8(b));
+}
+
+}  // namespace
+
+// --- Drive table -------------------------------------------------------------------
+
+// A root that is not a full Windows path (a Unix "/") maps nothing: Windows has no
+// such folder.
+void MapDrive(char letter, std::string hostRoot) {
+    const int i = DriveIndex(letter);
+    if (i < 0) return;
+    Drives()[i] = CleanHostFolder(std::move(hostRoot));
+}
+
+void UnmapDrive(char letter) {
+    const int i = DriveIndex(letter);
+    if (i >= 0) Drives()[i].reset();
+}
+
+void ClearDrives() {
+    for (auto& d : Drives()) d.reset();
+}
+
+// The folder laid over the letter, else the drive's own root when Windows has it.
+std::optional<std::string> DriveHostRoot(char letter) {
+    const int i = DriveIndex(letter);
+    if (i < 0) return std::nullopt;
+    if (Drives()[i]) return Drives()[i];
+    if ((::GetLogicalDrives() >> i & 1) == 0) return std::nullopt;
+    return std::string{static_cast<char>('A' + i), ':', '\\'};
+}
+
+// --- Current directory ---------------------------------------------------------------
+
+std::string GetCurrentDir() {
+    if (ChosenCurrentDir()) return *ChosenCurrentDir();
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD n = ::GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    if (n > 0 && n <= MAX_PATH)
+        if (auto win = FromHostPath(win32::Utf8FromWide({buffer, n}))) return *win;
+    return "C:\\";
+}
+
+void ResetCurrentDir() { ChosenCurrentDir().reset(); }
+
+int SetCurrentDir(std::string_view winPath) {
+    auto full = FullWindowsPath(winPath);
+    if (!full || !FolderExists(*full)) return IoPathNotFound;
+    if (full->size() > 3 && full->back() == '\\') full->pop_back();
+    ChosenCurrentDir() = std::move(*full);
+    return IoOk;
+}
+
+// --- Resolution --------------------------------------------------------------------
+
+std::optional<std::string> ToHostPath(std::string_view winPath) {
+    auto full = FullWindowsPath(winPath);
+    if (!full) return std::nullopt;
+    const int i = DriveIndex((*full)[0]);
+    std::string host = Drives()[i] ? *Drives()[i] : full->substr(0, 3);
+    std::string_view rest = std::string_view(*full).substr(3);
+    if (!rest.empty() && host.back() != '\\') host += '\\';
+    return host + Cp1250ToUtf8(rest);
+}
+
+std::optional<std::string> FromHostPath(std::string_view hostPath) {
+    const auto host = CleanHostFolder(std::string(hostPath));
+    if (!host) return std::nullopt;
+    // The drive of the table whose folder holds the path most closely, else the path's
+    // own drive when no table entry stands over it.
+    int best = -1;
+    std::size_t bestLength = 0;
+    for (int i = 0; i < 26; ++i) {
+        const auto& root = Drives()[i];
+        if (!root) continue;
+        const std::size_t n = root->size();
+        const bool covers = host->size() >= n && SameFolderText(host->substr(0, n), *root) &&
+                            (host->size() == n || (*host)[n] == '\\' || root->back() == '\\');
+        if (covers && (best < 0 || n > bestLength)) {
+            best = i;
+            bestLength = n;
+        }
+    }
+    std::string rest;
+    char letter;
+    if (best >= 0) {
+        letter = static_cast<char>('A' + best);
+        rest = host->substr(bestLength);
+        if (!rest.empty() && rest[0] == '\\') rest.erase(0, 1);
+    } else {
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>((*host)[0])));
+        if (Drives()[DriveIndex(letter)]) return std::nullopt;  // its letter stands for another folder
+        rest = host->substr(3);
+    }
+    auto name = Utf8ToCp1250(rest);
+    if (!name) return std::nullopt;
+    return std::string{letter, ':', '\\'} + *name;
+}
+
+namespace win32 {
+
+std::optional<std::wstring> HostWide(std::string_view winPath) {
+    auto host = ToHostPath(winPath);
+    if (!host) return std::nullopt;
+    return WideFromUtf8(*host);
+}
+
+}  // namespace win32
+
+}  // namespace plat

@@ -1,0 +1,79 @@
+# The test programs of the Windows build: the suites that need nothing of the Linux host
+# (no Wine prefix files, no inotify, no window toolkit, no host programs), run under
+# wine64 by scripts/wine-run.sh, each program in a Wine prefix of its own.
+
+# GoogleTest from Debian's sources, built with the cross compiler (it names its targets
+# GTest::gtest and GTest::gtest_main itself).
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+
+# Support files that start host programs or read Wine prefixes stay out.
+file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+list(FILTER support_sources EXCLUDE REGEX "/support/(wine_prefix|lnkinfo|payload_check)\\.cpp$")
+add_library(testsupport STATIC ${support_sources})
+target_include_directories(testsupport PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(testsupport PUBLIC archive unzip platform GTest::gtest ZLIB::ZLIB)
+# Wine shows the host's root as drive Z:.
+target_compile_definitions(testsupport PUBLIC
+  KX_SOURCE_DIR="Z:${PROJECT_SOURCE_DIR}"
+  KX_FIXTURES_DIR="Z:${CMAKE_CURRENT_SOURCE_DIR}/data/fixtures"
+  KX_BIN_DIR="Z:${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+
+set(KX_WINE_RUN ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+# A 32-bit program does not run under this machine's 64-bit Wine: its tests are built
+# (so that they never break) but not registered.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(run_windows_tests ON)
+else()
+  set(run_windows_tests OFF)
+endif()
+
+# suite: the folder under tests/; the files of it that need the Linux host are left out.
+set(windows_suites unzip archive legacy win32)
+set(linux_only_files "/legacy/seven_zip_test\\.cpp$")
+
+foreach(suite ${windows_suites})
+  file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/*.cpp)
+  list(FILTER suite_sources EXCLUDE REGEX "${linux_only_files}")
+  add_executable(test_${suite} ${suite_sources})
+  if(suite STREQUAL "win32")
+    # The backend's own tests read a resource "ZIP" 1 of their program.
+    set(resource_data ${CMAKE_CURRENT_BINARY_DIR}/test_resource.bin)
+    file(WRITE ${resource_data} "KODRIX-TEST-RESOURCE\n")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/test_win32.rc "1 ZIP \"${resource_data}\"\n")
+    target_sources(test_win32 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/test_win32.rc)
+  endif()
+  target_link_libraries(test_${suite} PRIVATE testsupport GTest::gtest_main)
+  if(run_windows_tests)
+    add_test(NAME test_${suite} COMMAND ${KX_WINE_RUN} --gtest $<TARGET_FILE:test_${suite}>)
+    set_tests_properties(test_${suite} PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
+  endif()
+endforeach()
+
+# kxzip.exe itself under wine64 over the fixture archives, against Python's zipfile
+# (Python by its path: an imported target would be started through the emulator).
+if(run_windows_tests)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME kxzip_wine_fixtures
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/kxzip/wine_fixtures_check.py
+                   ${KX_WINE_RUN} $<TARGET_FILE:kxzip> ${CMAKE_CURRENT_SOURCE_DIR}/data/fixtures)
+  set_tests_properties(kxzip_wine_fixtures PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
+  # kodrix-setup.exe /S into fresh prefixes, read back with Wine's reg and lnkinfo.
+  add_test(NAME kodrix_setup_silent_install
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/silent_install_check.py
+                   ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup> ${KX_PAYLOAD_ZIP})
+  set_tests_properties(kodrix_setup_silent_install PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
+  # The runner itself: a program that ends well without GoogleTest's summary (as a 32-bit
+  # one does under this Wine) is a failure.
+  add_test(NAME wine_run_wants_the_summary
+           COMMAND ${CMAKE_COMMAND} -E env KODRIX_EDITOR_REPORT=NUL ${KX_WINE_RUN} --gtest $<TARGET_FILE:kodrix-editor>)
+  set_tests_properties(wine_run_wants_the_summary PROPERTIES
+    PASS_REGULAR_EXPRESSION "summary line is missing" FIXTURES_REQUIRED wine)
+  # Each run ends its own wineserver; this one, after all of them, ends any left over.
+  add_test(NAME wine_servers_stopped COMMAND ${KX_WINE_RUN} --stop-all)
+  set_tests_properties(wine_servers_stopped PROPERTIES FIXTURES_CLEANUP wine)
+endif()
