@@ -44,6 +44,7 @@ struct Extraction {
 
     void Handle(const ListedEntry& item) {
         if (!IsSafeEntryName(item.Name)) return Fail(item, UnsafeNameResult);
+        if (item.Overlaps) return Fail(item, OverlapResult);
         const std::string fullPath = target + item.Name;
         if (fullPath.size() > MaxPath) return Fail(item, PathTooLongResult);
         if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1) return Fail(item, TableFullResult);
@@ -67,8 +68,7 @@ struct Extraction {
         // and enter it.
         const std::string_view folder = plat::FolderPart(fullPath);
         if (madeFolders.emplace(folder).second) MakeFolderPath(folder);
-        const int result = unzip::ExtractEntry(archive.c_str(), fullPath.c_str(), 0,
-                                               static_cast<std::int32_t>(item.HeaderOffset), 0, 0);
+        const int result = unzip::ThisThreadDecoder().ExtractEntry(archive.c_str(), fullPath.c_str(), 0, RecordOf(item));
         currentDir.Restore();
         if (result != unzip::ExtractOk) Fail(item, result);
     }
@@ -78,12 +78,62 @@ struct Extraction {
 
 }  // namespace
 
+unzip::EntryRecord RecordOf(const ListedEntry& entry) {
+    return {.Name = entry.Name,
+            .Method = entry.Method,
+            .Flags = entry.Flags,
+            .Crc = entry.Crc,
+            .PackedSize = entry.PackedSize,
+            .Size = entry.Size,
+            .HeaderOffset = entry.HeaderOffset,
+            .DataLimit = entry.DataLimit};
+}
+
+namespace {
+
+// Local header: 30 bytes, then the name (as long as the directory's) and an extra field
+// of any length.
+constexpr std::int64_t LocalHeaderLength = 30;
+
+// Lays the entries out in file order: each entry's data may reach up to the next local
+// header (or the directory). Entries at the same position, and an entry whose declared
+// data (with no local extra field at all) already reaches the next header, overlap, and
+// so does that next entry: its header stands inside other data.
+void MarkDataLimits(std::vector<ListedEntry>& list, std::size_t first, std::uint64_t directoryStart) {
+    std::vector<ListedEntry*> byOffset;
+    for (std::size_t i = first; i < list.size(); ++i) byOffset.push_back(&list[i]);
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [](const ListedEntry* a, const ListedEntry* b) { return a->HeaderOffset < b->HeaderOffset; });
+    for (std::size_t i = 0; i < byOffset.size(); ++i) {
+        ListedEntry& entry = *byOffset[i];
+        ListedEntry* next = i + 1 < byOffset.size() ? byOffset[i + 1] : nullptr;
+        entry.DataLimit = next ? std::int64_t(next->HeaderOffset) : static_cast<std::int64_t>(directoryStart);
+        const std::int64_t leastEnd =
+            std::int64_t(entry.HeaderOffset) + LocalHeaderLength + entry.NameLength + entry.PackedSize;
+        if (leastEnd > entry.DataLimit) {
+            entry.Overlaps = true;
+            if (next) next->Overlaps = true;
+        }
+    }
+}
+
+}  // namespace
+
 ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list) {
     if (!DetectArchive(archivePath)) return ListResult::NotArchive;
+    const std::size_t first = list.size();
     ZipEntry entry;
     for (int result = OpenFirstEntry(archivePath, entry); result == WalkEntry; result = ReadNextEntry(entry))
-        list.push_back({entry.Name, entry.HeaderOffset});
+        list.push_back({.Name = entry.Name,
+                        .HeaderOffset = entry.HeaderOffset,
+                        .Method = entry.Method,
+                        .Flags = entry.Flags,
+                        .NameLength = entry.NameLength,
+                        .Crc = entry.Crc,
+                        .PackedSize = entry.PackedSize,
+                        .Size = entry.Size});
     CloseDirectory(entry);
+    MarkDataLimits(list, first, entry.DirectoryStart);
     return entry.EndReached ? ListResult::Complete : ListResult::Damaged;
 }
 
