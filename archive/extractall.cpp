@@ -2,6 +2,11 @@
 #include "archive/extractall.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "archive/entryname.h"
@@ -31,6 +36,21 @@ private:
     std::string saved_;
 };
 
+// While alive, the decoder keeps the archive open from one entry to the next.
+class ArchiveHold {
+public:
+    explicit ArchiveHold(unzip::Decoder& decoder) : decoder_(decoder) { decoder_.HoldArchive(true); }
+    ~ArchiveHold() { decoder_.HoldArchive(false); }
+    ArchiveHold(const ArchiveHold&) = delete;
+    ArchiveHold& operator=(const ArchiveHold&) = delete;
+
+private:
+    unzip::Decoder& decoder_;
+};
+
+// What becomes of an entry before any data is decoded.
+enum class Prepared { Failed, FolderDone, FileReady };
+
 // One extract-all run over a listed archive.
 struct Extraction {
     const std::string archive;
@@ -42,35 +62,88 @@ struct Extraction {
     std::unordered_set<std::string> madeFolders = {};  // folders of the file entries so far
     CurrentDirKeeper currentDir = {};
 
-    void Handle(const ListedEntry& item) {
-        if (!IsSafeEntryName(item.Name)) return Fail(item, UnsafeNameResult);
-        if (item.Overlaps) return Fail(item, OverlapResult);
-        const std::string fullPath = target + item.Name;
-        if (fullPath.size() > MaxPath) return Fail(item, PathTooLongResult);
-        if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1) return Fail(item, TableFullResult);
+    // The entries one after the other, each finished before the next is looked at.
+    void InOrder(const std::vector<ListedEntry>& list) {
+        ArchiveHold hold(unzip::ThisThreadDecoder());
+        for (const ListedEntry& item : list) {
+            std::string fullPath;
+            int result = unzip::ExtractOk;
+            if (Prepare(item, fullPath, result) == Prepared::FileReady) {
+                result = unzip::ThisThreadDecoder().ExtractEntry(archive.c_str(), fullPath.c_str(), 0, RecordOf(item));
+                currentDir.Restore();
+            }
+            if (result != unzip::ExtractOk) Fail(item, result);
+        }
+    }
+
+    // Names, folders and refusals first, in the archive's order; then the files' data on
+    // several threads, each with its own decoder; the failures in the archive's order.
+    void OnThreads(const std::vector<ListedEntry>& list, unsigned threads) {
+        std::vector<int> results(list.size(), unzip::ExtractOk);
+        std::vector<std::string> paths(list.size());
+        std::vector<std::size_t> files;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (Prepare(list[i], paths[i], results[i]) == Prepared::FileReady) files.push_back(i);
+
+        std::atomic<std::size_t> next{0};
+        std::mutex failure;
+        std::exception_ptr raised;
+        auto work = [&] {
+            try {
+                auto decoder = std::make_unique<unzip::Decoder>();
+                ArchiveHold hold(*decoder);
+                for (std::size_t k = next++; k < files.size(); k = next++) {
+                    const std::size_t i = files[k];
+                    results[i] = decoder->ExtractEntry(archive.c_str(), paths[i].c_str(), 0, RecordOf(list[i]));
+                }
+            } catch (...) {
+                std::lock_guard lock(failure);
+                if (!raised) raised = std::current_exception();
+                next = files.size();  // the others stop too
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            for (unsigned t = 1; t < threads && t < files.size(); ++t) helpers.emplace_back(work);
+            work();
+        }
+        currentDir.Restore();
+        if (raised) std::rethrow_exception(raised);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (results[i] != unzip::ExtractOk) Fail(list[i], results[i]);
+    }
+
+    // Checks the name, takes the entry's slot and makes its folders. A folder entry is
+    // then done; a file entry is ready to be decoded to fullPath.
+    Prepared Prepare(const ListedEntry& item, std::string& fullPath, int& result) {
+        if (!IsSafeEntryName(item.Name)) return Refuse(result, UnsafeNameResult);
+        if (item.Overlaps) return Refuse(result, OverlapResult);
+        fullPath = target + item.Name;
+        if (fullPath.size() > MaxPath) return Refuse(result, PathTooLongResult);
+        if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1) return Refuse(result, TableFullResult);
         ++count;
         slots[count] = fullPath;
         currentItem = fullPath;
-        if (fullPath.back() == '\\')
-            MakeFolder(item, fullPath);
-        else
-            ExtractFile(item, fullPath);
-    }
-
-    void MakeFolder(const ListedEntry& item, std::string_view fullPath) {
-        MakeFolderPath(fullPath);
-        fullPath.remove_suffix(1);
-        if (!plat::FolderExists(fullPath)) Fail(item, FolderNotMadeResult);
-    }
-
-    void ExtractFile(const ListedEntry& item, const std::string& fullPath) {
+        if (fullPath.back() == '\\') {
+            MakeFolder(fullPath, result);
+            return Prepared::FolderDone;
+        }
         // Each folder is made (and looked up) once, so that the engine never has to make
         // and enter it.
         const std::string_view folder = plat::FolderPart(fullPath);
         if (madeFolders.emplace(folder).second) MakeFolderPath(folder);
-        const int result = unzip::ThisThreadDecoder().ExtractEntry(archive.c_str(), fullPath.c_str(), 0, RecordOf(item));
-        currentDir.Restore();
-        if (result != unzip::ExtractOk) Fail(item, result);
+        return Prepared::FileReady;
+    }
+
+    static Prepared Refuse(int& result, int why) {
+        result = why;
+        return Prepared::Failed;
+    }
+
+    static void MakeFolder(std::string_view fullPath, int& result) {
+        MakeFolderPath(fullPath);
+        fullPath.remove_suffix(1);
+        if (!plat::FolderExists(fullPath)) result = FolderNotMadeResult;
     }
 
     void Fail(const ListedEntry& item, int result) { failed.push_back({item.Name, result}); }
@@ -139,7 +212,7 @@ ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& l
 
 std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
                                     std::span<std::string> namesTable, std::int32_t limit,
-                                    std::int32_t& count, std::string& currentItem) {
+                                    std::int32_t& count, std::string& currentItem, unsigned threads) {
     std::string target(targetFolder);
     if (!target.empty() && target.back() != '\\') target += '\\';
     const auto lastSlot = static_cast<std::int32_t>(
@@ -151,7 +224,10 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
     std::vector<FailedEntry> failed;
     if (!list.empty()) {
         Extraction run{std::string(archivePath), target, namesTable.first(lastSlot + 1), count, currentItem, failed};
-        for (const ListedEntry& item : list) run.Handle(item);
+        if (threads <= 1)
+            run.InOrder(list);
+        else
+            run.OnThreads(list, threads);
     }
     if (damaged) failed.push_back({.Name = "", .Result = DamagedDirectoryResult, .DirectoryDamaged = true});
     return failed;

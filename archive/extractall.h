@@ -65,9 +65,13 @@ enum class ListResult {
 // answers those that failed, in directory order, followed by a DirectoryDamaged record
 // when the directory is damaged. The process's current directory is the
 // same afterwards. Raises plat::IoError as the engine and the walk do.
+//
+// With threads above 1, the names, the folders and the refused entries are handled first,
+// in directory order, and the files' data is then decoded on that many threads, each with
+// its own decoder; the table and the failures keep the directory's order.
 std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
                                     std::span<std::string> namesTable, std::int32_t limit,
-                                    std::int32_t& count, std::string& currentItem);
+                                    std::int32_t& count, std::string& currentItem, unsigned threads = 1);
 
 // Appends the entries of the archive in directory order; nothing when it is not an
 // archive. Ends where the walk ends (at the end of the directory or at damage).

@@ -152,6 +152,7 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
     CallResources call(s, activeCalls_);
 
     if (s.ArchiveFile.OpenRead(archivePath) != plat::IoOk) return ExtractReadFailed;
+    if (record) s.ArchiveFile.LimitReadAhead(record->DataLimit);
     std::size_t got = 0;
     if (headerOffset < 0 || s.ArchiveFile.Seek(headerOffset) != plat::IoOk ||
         s.ArchiveFile.Read(s.InputBuffer, LocalHeaderSize, got) != plat::IoOk || got < LocalHeaderSize ||

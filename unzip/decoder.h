@@ -49,6 +49,10 @@ public:
     int ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
                      const EntryRecord& record);
 
+    // Keeps the archive open from one entry to the next while on, for a run of entries
+    // of one archive; off closes it.
+    void HoldArchive(bool on) { state_.ArchiveFile.Hold(on); }
+
     bool InUse() const { return inUse_; }
     // Inflate's fast loop, on by default; off, to compare it with the byte-wise reader.
     void SetFastInflate(bool on) { state_.FastInflate = on; }

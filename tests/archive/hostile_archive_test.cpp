@@ -327,6 +327,44 @@ TEST_F(DriveTest, EntriesListedOutOfFileOrderExtract) {
     EXPECT_EQ(testsupport::ReadFileText(Host("out/b.txt")), "second");
 }
 
+// Decoding on two threads changes nothing that is recorded: the names table, the current
+// item and the failures keep the directory's order, and every file has its content.
+TEST_F(DriveTest, TwoThreadsRecordWhatOneThreadRecords) {
+    testsupport::ZipBuilder zip;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        zip.AddFolder("d" + n + "/").AddDeflated("d" + n + "/f" + n + ".txt", std::string(1000 + i * 97, char('a' + i % 26)));
+        if (i % 9 == 0) zip.AddStored("../out" + n, "unsafe");
+        if (i % 11 == 0) {
+            testsupport::ZipItem bad;
+            bad.name = "bad" + n;
+            bad.data = ToBytes("content");
+            bad.crc = 1234;
+            zip.Add(bad);
+        }
+    }
+    zip.WriteTo(Host("m.zip"));
+    struct Run {
+        std::vector<std::string> table = std::vector<std::string>(3001);
+        std::int32_t count = 0;
+        std::string current;
+        std::vector<FailedEntry> failed;
+    };
+    Run one, two;
+    one.failed = ExtractAll("T:\\m.zip", "T:\\one\\", one.table, 3000, one.count, one.current, 1);
+    two.failed = ExtractAll("T:\\m.zip", "T:\\two\\", two.table, 3000, two.count, two.current, 2);
+    ASSERT_EQ(one.failed.size(), 9u);  // five unsafe names, four bad CRC-32s
+    EXPECT_EQ(two.failed, one.failed);
+    EXPECT_EQ(two.count, one.count);
+    for (std::int32_t i = 1; i <= one.count; ++i) EXPECT_EQ(two.table[i].substr(7), one.table[i].substr(7));
+    EXPECT_EQ(two.current.substr(7), one.current.substr(7));
+    EXPECT_EQ(testsupport::ListTree(Host("two")), testsupport::ListTree(Host("one")));
+    for (int i = 0; i < 40; ++i) {
+        const std::string f = "d" + std::to_string(i) + "/f" + std::to_string(i) + ".txt";
+        EXPECT_EQ(testsupport::ReadFileText(Host("two/" + f)), testsupport::ReadFileText(Host("one/" + f)));
+    }
+}
+
 // More than 65 535 entries: Python's zipfile writes a ZIP64 end record and locator, and
 // the end record's count is only a placeholder.
 class Zip64CountTest : public DriveTest {

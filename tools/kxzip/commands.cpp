@@ -113,7 +113,7 @@ int Test(const std::string& archive, const std::string& shownName) {
     return allOk ? ExitOk : ExitEntriesFailed;
 }
 
-int Extract(const std::string& archive, const std::string& shownName, const std::string& folder) {
+int Extract(const std::string& archive, const std::string& shownName, const std::string& folder, unsigned threads) {
     if (!CanWalk(archive, shownName)) return ExitError;
     std::vector<ListedEntry> entries;
     ListEntries(archive, entries);
@@ -121,7 +121,7 @@ int Extract(const std::string& archive, const std::string& shownName, const std:
     std::int32_t count = 0;
     std::string current;
     const std::vector<FailedEntry> failed =
-        ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current);
+        ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current, threads);
     std::size_t failedEntries = 0;
     for (const FailedEntry& f : failed) {
         if (f.DirectoryDamaged) {
