@@ -2,6 +2,11 @@
 #include "archive/extractall.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "archive/entryname.h"
@@ -31,6 +36,21 @@ private:
     std::string saved_;
 };
 
+// While alive, the decoder keeps the archive open from one entry to the next.
+class ArchiveHold {
+public:
+    explicit ArchiveHold(unzip::Decoder& decoder) : decoder_(decoder) { decoder_.HoldArchive(true); }
+    ~ArchiveHold() { decoder_.HoldArchive(false); }
+    ArchiveHold(const ArchiveHold&) = delete;
+    ArchiveHold& operator=(const ArchiveHold&) = delete;
+
+private:
+    unzip::Decoder& decoder_;
+};
+
+// What becomes of an entry before any data is decoded.
+enum class Prepared { Failed, FolderDone, FileReady };
+
 // One extract-all run over a listed archive.
 struct Extraction {
     const std::string archive;
@@ -42,35 +62,88 @@ struct Extraction {
     std::unordered_set<std::string> madeFolders = {};  // folders of the file entries so far
     CurrentDirKeeper currentDir = {};
 
-    void Handle(const ListedEntry& item) {
-        if (!IsSafeEntryName(item.Name)) return Fail(item, UnsafeNameResult);
-        const std::string fullPath = target + item.Name;
-        if (fullPath.size() > MaxPath) return Fail(item, PathTooLongResult);
-        if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1) return Fail(item, TableFullResult);
+    // The entries one after the other, each finished before the next is looked at.
+    void InOrder(const std::vector<ListedEntry>& list) {
+        ArchiveHold hold(unzip::ThisThreadDecoder());
+        for (const ListedEntry& item : list) {
+            std::string fullPath;
+            int result = unzip::ExtractOk;
+            if (Prepare(item, fullPath, result) == Prepared::FileReady) {
+                result = unzip::ThisThreadDecoder().ExtractEntry(archive.c_str(), fullPath.c_str(), 0, RecordOf(item));
+                currentDir.Restore();
+            }
+            if (result != unzip::ExtractOk) Fail(item, result);
+        }
+    }
+
+    // Names, folders and refusals first, in the archive's order; then the files' data on
+    // several threads, each with its own decoder; the failures in the archive's order.
+    void OnThreads(const std::vector<ListedEntry>& list, unsigned threads) {
+        std::vector<int> results(list.size(), unzip::ExtractOk);
+        std::vector<std::string> paths(list.size());
+        std::vector<std::size_t> files;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (Prepare(list[i], paths[i], results[i]) == Prepared::FileReady) files.push_back(i);
+
+        std::atomic<std::size_t> next{0};
+        std::mutex failure;
+        std::exception_ptr raised;
+        auto work = [&] {
+            try {
+                auto decoder = std::make_unique<unzip::Decoder>();
+                ArchiveHold hold(*decoder);
+                for (std::size_t k = next++; k < files.size(); k = next++) {
+                    const std::size_t i = files[k];
+                    results[i] = decoder->ExtractEntry(archive.c_str(), paths[i].c_str(), 0, RecordOf(list[i]));
+                }
+            } catch (...) {
+                std::lock_guard lock(failure);
+                if (!raised) raised = std::current_exception();
+                next = files.size();  // the others stop too
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            for (unsigned t = 1; t < threads && t < files.size(); ++t) helpers.emplace_back(work);
+            work();
+        }
+        currentDir.Restore();
+        if (raised) std::rethrow_exception(raised);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (results[i] != unzip::ExtractOk) Fail(list[i], results[i]);
+    }
+
+    // Checks the name, takes the entry's slot and makes its folders. A folder entry is
+    // then done; a file entry is ready to be decoded to fullPath.
+    Prepared Prepare(const ListedEntry& item, std::string& fullPath, int& result) {
+        if (!IsSafeEntryName(item.Name)) return Refuse(result, UnsafeNameResult);
+        if (item.Overlaps) return Refuse(result, OverlapResult);
+        fullPath = target + item.Name;
+        if (fullPath.size() > MaxPath) return Refuse(result, PathTooLongResult);
+        if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1) return Refuse(result, TableFullResult);
         ++count;
         slots[count] = fullPath;
         currentItem = fullPath;
-        if (fullPath.back() == '\\')
-            MakeFolder(item, fullPath);
-        else
-            ExtractFile(item, fullPath);
-    }
-
-    void MakeFolder(const ListedEntry& item, std::string_view fullPath) {
-        MakeFolderPath(fullPath);
-        fullPath.remove_suffix(1);
-        if (!plat::FolderExists(fullPath)) Fail(item, FolderNotMadeResult);
-    }
-
-    void ExtractFile(const ListedEntry& item, const std::string& fullPath) {
+        if (fullPath.back() == '\\') {
+            MakeFolder(fullPath, result);
+            return Prepared::FolderDone;
+        }
         // Each folder is made (and looked up) once, so that the engine never has to make
         // and enter it.
         const std::string_view folder = plat::FolderPart(fullPath);
         if (madeFolders.emplace(folder).second) MakeFolderPath(folder);
-        const int result = unzip::ExtractEntry(archive.c_str(), fullPath.c_str(), 0,
-                                               static_cast<std::int32_t>(item.HeaderOffset), 0, 0);
-        currentDir.Restore();
-        if (result != unzip::ExtractOk) Fail(item, result);
+        return Prepared::FileReady;
+    }
+
+    static Prepared Refuse(int& result, int why) {
+        result = why;
+        return Prepared::Failed;
+    }
+
+    static void MakeFolder(std::string_view fullPath, int& result) {
+        MakeFolderPath(fullPath);
+        fullPath.remove_suffix(1);
+        if (!plat::FolderExists(fullPath)) result = FolderNotMadeResult;
     }
 
     void Fail(const ListedEntry& item, int result) { failed.push_back({item.Name, result}); }
@@ -78,18 +151,68 @@ struct Extraction {
 
 }  // namespace
 
+unzip::EntryRecord RecordOf(const ListedEntry& entry) {
+    return {.Name = entry.Name,
+            .Method = entry.Method,
+            .Flags = entry.Flags,
+            .Crc = entry.Crc,
+            .PackedSize = entry.PackedSize,
+            .Size = entry.Size,
+            .HeaderOffset = entry.HeaderOffset,
+            .DataLimit = entry.DataLimit};
+}
+
+namespace {
+
+// Local header: 30 bytes, then the name (as long as the directory's) and an extra field
+// of any length.
+constexpr std::int64_t LocalHeaderLength = 30;
+
+// Lays the entries out in file order: each entry's data may reach up to the next local
+// header (or the directory). Entries at the same position, and an entry whose declared
+// data (with no local extra field at all) already reaches the next header, overlap, and
+// so does that next entry: its header stands inside other data.
+void MarkDataLimits(std::vector<ListedEntry>& list, std::size_t first, std::uint64_t directoryStart) {
+    std::vector<ListedEntry*> byOffset;
+    for (std::size_t i = first; i < list.size(); ++i) byOffset.push_back(&list[i]);
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [](const ListedEntry* a, const ListedEntry* b) { return a->HeaderOffset < b->HeaderOffset; });
+    for (std::size_t i = 0; i < byOffset.size(); ++i) {
+        ListedEntry& entry = *byOffset[i];
+        ListedEntry* next = i + 1 < byOffset.size() ? byOffset[i + 1] : nullptr;
+        entry.DataLimit = next ? std::int64_t(next->HeaderOffset) : static_cast<std::int64_t>(directoryStart);
+        const std::int64_t leastEnd =
+            std::int64_t(entry.HeaderOffset) + LocalHeaderLength + entry.NameLength + entry.PackedSize;
+        if (leastEnd > entry.DataLimit) {
+            entry.Overlaps = true;
+            if (next) next->Overlaps = true;
+        }
+    }
+}
+
+}  // namespace
+
 ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list) {
     if (!DetectArchive(archivePath)) return ListResult::NotArchive;
+    const std::size_t first = list.size();
     ZipEntry entry;
     for (int result = OpenFirstEntry(archivePath, entry); result == WalkEntry; result = ReadNextEntry(entry))
-        list.push_back({entry.Name, entry.HeaderOffset});
+        list.push_back({.Name = entry.Name,
+                        .HeaderOffset = entry.HeaderOffset,
+                        .Method = entry.Method,
+                        .Flags = entry.Flags,
+                        .NameLength = entry.NameLength,
+                        .Crc = entry.Crc,
+                        .PackedSize = entry.PackedSize,
+                        .Size = entry.Size});
     CloseDirectory(entry);
+    MarkDataLimits(list, first, entry.DirectoryStart);
     return entry.EndReached ? ListResult::Complete : ListResult::Damaged;
 }
 
 std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
                                     std::span<std::string> namesTable, std::int32_t limit,
-                                    std::int32_t& count, std::string& currentItem) {
+                                    std::int32_t& count, std::string& currentItem, unsigned threads) {
     std::string target(targetFolder);
     if (!target.empty() && target.back() != '\\') target += '\\';
     const auto lastSlot = static_cast<std::int32_t>(
@@ -101,7 +224,10 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
     std::vector<FailedEntry> failed;
     if (!list.empty()) {
         Extraction run{std::string(archivePath), target, namesTable.first(lastSlot + 1), count, currentItem, failed};
-        for (const ListedEntry& item : list) run.Handle(item);
+        if (threads <= 1)
+            run.InOrder(list);
+        else
+            run.OnThreads(list, threads);
     }
     if (damaged) failed.push_back({.Name = "", .Result = DamagedDirectoryResult, .DirectoryDamaged = true});
     return failed;

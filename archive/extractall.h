@@ -8,13 +8,30 @@
 #include <vector>
 
 #include "archive/packdefs.h"
+#include "unzip/decoder.h"
 
 namespace ziparchive {
 
 struct ListedEntry {
     std::string Name;  // as the walk gives it: backslashes, a folder ends with "\"
     std::uint32_t HeaderOffset = 0;
+    // The rest of the directory record, which the local header must agree with.
+    std::uint16_t Method = 0;
+    std::uint16_t Flags = 0;
+    std::uint16_t NameLength = 0;
+    std::uint32_t Crc = 0;
+    std::uint32_t PackedSize = 0;
+    std::uint32_t Size = 0;
+    // Where the entry's data must end: the next local header in the file, or the
+    // directory. Set for every entry of a listing.
+    std::int64_t DataLimit = 0;
+    // Shares its local header with another entry, or its data (as the directory declares
+    // it) reaches into another entry's: never extracted.
+    bool Overlaps = false;
 };
+
+// The engine's view of a listed entry; the record refers to entry's name.
+unzip::EntryRecord RecordOf(const ListedEntry& entry);
 
 struct FailedEntry {
     std::string Name;  // the entry's name in the archive (may be empty)
@@ -30,6 +47,7 @@ inline constexpr int UnsafeNameResult = unzip::ExtractBadData;     // would leav
 inline constexpr int PathTooLongResult = unzip::ExtractWriteFailed;  // full path over MaxPath
 inline constexpr int TableFullResult = unzip::ExtractWriteFailed;    // no slot left in the names table
 inline constexpr int FolderNotMadeResult = unzip::ExtractWriteFailed;
+inline constexpr int OverlapResult = unzip::ExtractBadData;  // data shared with another entry
 // The result of the record that marks a damaged directory.
 inline constexpr int DamagedDirectoryResult = unzip::ExtractBadData;
 
@@ -47,9 +65,13 @@ enum class ListResult {
 // answers those that failed, in directory order, followed by a DirectoryDamaged record
 // when the directory is damaged. The process's current directory is the
 // same afterwards. Raises plat::IoError as the engine and the walk do.
+//
+// With threads above 1, the names, the folders and the refused entries are handled first,
+// in directory order, and the files' data is then decoded on that many threads, each with
+// its own decoder; the table and the failures keep the directory's order.
 std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
                                     std::span<std::string> namesTable, std::int32_t limit,
-                                    std::int32_t& count, std::string& currentItem);
+                                    std::int32_t& count, std::string& currentItem, unsigned threads = 1);
 
 // Appends the entries of the archive in directory order; nothing when it is not an
 // archive. Ends where the walk ends (at the end of the directory or at damage).

@@ -34,6 +34,9 @@ struct ZipEntry {
     std::uint16_t Method = 0;
     std::uint16_t Attributes = 0;    // DOS attribute byte when made on MS-DOS, else 0
     std::uint16_t Flags = 0;
+    std::uint16_t NameLength = 0;    // of the name as stored, before any cut
+    // File position of the directory's first header: the entries' data lies before it.
+    std::uint64_t DirectoryStart = 0;
     // Set when the walk met the end signature: every entry was read. A walk that ends
     // without it stopped at damage.
     bool EndReached = false;

@@ -11,10 +11,21 @@ namespace ziparchive::layout {
 inline constexpr std::uint8_t LocalSignature[4] = {0x50, 0x4B, 0x03, 0x04};
 inline constexpr std::uint8_t CentralSignature[4] = {0x50, 0x4B, 0x01, 0x02};
 inline constexpr std::uint8_t EndSignature[4] = {0x50, 0x4B, 0x05, 0x06};
+inline constexpr std::uint8_t Zip64EndSignature[4] = {0x50, 0x4B, 0x06, 0x06};
+inline constexpr std::uint8_t Zip64LocatorSignature[4] = {0x50, 0x4B, 0x06, 0x07};
 
 // End-of-central-directory record.
 inline constexpr unsigned EndRecordLength = 22;     // without the archive comment
 inline constexpr unsigned EndDirectoryStart = 16;   // 4 bytes
+
+// ZIP64 end-of-central-directory locator: stands right before the end record and
+// points at the ZIP64 end record, which stands right behind the directory. Written when
+// the entry count or the directory's position does not fit the end record.
+inline constexpr unsigned Zip64LocatorLength = 20;
+inline constexpr unsigned Zip64LocatorRecordAt = 8;  // 8 bytes: file position of the ZIP64 end record
+inline constexpr unsigned Zip64EndLength = 56;       // fixed part
+inline constexpr unsigned Zip64EndEntryCount = 32;   // 8 bytes: entries in the directory
+inline constexpr unsigned Zip64EndDirectoryStart = 48;  // 8 bytes
 
 // Central-directory file header.
 inline constexpr unsigned CentralLength = 46;       // fixed part; name, extra, comment follow
@@ -39,6 +50,7 @@ inline constexpr unsigned ExePageSize = 512;
 
 using unzip::ReadLe16;
 using unzip::ReadLe32;
+using unzip::ReadLe64;
 
 inline bool HasSignature(const std::uint8_t* p, const std::uint8_t (&signature)[4]) {
     return std::memcmp(p, signature, 4) == 0;

@@ -37,7 +37,7 @@ void AllocateDirectory(ZipEntry& entry, std::uint32_t capacity) {
 
 // File position of the end record nearest the end of the file; -1 when there is none
 // or the file cannot be read.
-std::int64_t FindEndRecord(plat::File& file, std::int64_t fileSize, std::uint32_t& directoryStart) {
+std::int64_t FindEndRecord(plat::File& file, std::int64_t fileSize, std::uint64_t& directoryStart) {
     const std::int64_t windowSize = std::min(fileSize, SearchWindow);
     std::vector<std::uint8_t> window(static_cast<std::size_t>(windowSize) + 1);
     std::int64_t start = fileSize - windowSize;
@@ -57,6 +57,28 @@ std::int64_t FindEndRecord(plat::File& file, std::int64_t fileSize, std::uint32_
         // Consecutive windows overlap by the record's length, so no position is missed.
         start = std::max<std::int64_t>(0, start - (windowSize - EndRecordLength));
     }
+}
+
+// Where the directory ends (the end record, or the ZIP64 end record that a locator in
+// front of the end record points at) and where it starts. A ZIP64 end record carries the
+// directory's position in full, for archives whose end record could not hold it.
+std::int64_t FindDirectoryEnd(plat::File& file, std::int64_t endRecord, std::uint64_t& directoryStart) {
+    if (endRecord < std::int64_t(Zip64LocatorLength)) return endRecord;
+    std::uint8_t locator[Zip64LocatorLength];
+    std::size_t got = 0;
+    if (file.Seek(endRecord - Zip64LocatorLength) != plat::IoOk ||
+        file.Read(locator, sizeof locator, got) != plat::IoOk || got != sizeof locator ||
+        !HasSignature(locator, Zip64LocatorSignature))
+        return endRecord;
+    const std::uint64_t recordAt = ReadLe64(locator + Zip64LocatorRecordAt);
+    std::uint8_t record[Zip64EndLength];
+    if (recordAt > std::uint64_t(endRecord - Zip64LocatorLength) ||
+        file.Seek(static_cast<std::int64_t>(recordAt)) != plat::IoOk ||
+        file.Read(record, sizeof record, got) != plat::IoOk || got != sizeof record ||
+        !HasSignature(record, Zip64EndSignature))
+        return endRecord;
+    directoryStart = ReadLe64(record + Zip64EndDirectoryStart);
+    return static_cast<std::int64_t>(recordAt);
 }
 
 std::uint32_t HeaderLength(const std::uint8_t* header) {
@@ -93,7 +115,7 @@ int ReadEntryAt(ZipEntry& entry) {
 
     const std::uint32_t remaining = entry.BufferSize - entry.Position;
     const std::uint8_t* header = entry.Buffer + entry.Position;
-    if (remaining >= 4 && HasSignature(header, EndSignature)) {
+    if (remaining >= 4 && (HasSignature(header, EndSignature) || HasSignature(header, Zip64EndSignature))) {
         entry.EndReached = true;
         return WalkEnd;
     }
@@ -106,6 +128,7 @@ int ReadEntryAt(ZipEntry& entry) {
     entry.Crc = ReadLe32(header + CentralCrc);
     entry.Method = ReadLe16(header + CentralMethod);
     entry.Flags = ReadLe16(header + CentralFlags);
+    entry.NameLength = ReadLe16(header + CentralNameLength);
     entry.Attributes = header[CentralHostSystem] == 0 ? header[CentralExternalAttr] : 0;
     CopyName(header + CentralLength, ReadLe16(header + CentralNameLength), entry.Name);
 
@@ -140,22 +163,24 @@ int OpenFirstEntry(std::string_view path, ZipEntry& entry) {
     plat::CheckIo(file.Size(fileSize));
     if (fileSize == 0) return WalkUnreadable;
 
-    std::uint32_t directoryStart = 0;
+    std::uint64_t directoryStart = 0;
     const std::int64_t endRecord = FindEndRecord(file, fileSize, directoryStart);
     if (endRecord < 0) return WalkUnreadable;
     if (endRecord < FirstHeaderMinimum) return WalkNoDirectory;
-    // A directory said to start behind its own end record holds nothing.
-    if (directoryStart > endRecord) return WalkEnd;
+    const std::int64_t directoryEnd = FindDirectoryEnd(file, endRecord, directoryStart);
+    // A directory said to start behind its own end holds nothing.
+    if (directoryStart > std::uint64_t(directoryEnd)) return WalkEnd;
+    entry.DirectoryStart = directoryStart;
 
-    // The directory plus the end signature, so that the walk meets it after the last header.
-    const std::int64_t directorySize = endRecord - directoryStart + 4;
+    // The directory plus the signature behind it, so that the walk meets it after the last header.
+    const std::int64_t directorySize = directoryEnd - static_cast<std::int64_t>(directoryStart) + 4;
     const bool capped = directorySize >= DirectoryCap;
     const auto bufferSize = static_cast<std::uint32_t>(capped ? DirectoryCap : directorySize);
 
     CloseDirectory(entry);
     AllocateDirectory(entry, bufferSize);
     std::size_t got = 0;
-    if (file.Seek(directoryStart) != plat::IoOk || file.Read(entry.Buffer, bufferSize, got) != plat::IoOk) {
+    if (file.Seek(static_cast<std::int64_t>(directoryStart)) != plat::IoOk || file.Read(entry.Buffer, bufferSize, got) != plat::IoOk) {
         CloseDirectory(entry);
         return WalkUnreadable;
     }

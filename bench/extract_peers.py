@@ -4,10 +4,12 @@
 Generates a mixed archive of a few thousand files (about 100 MB: text and binary,
 deflated and stored) with Python's zipfile, extracts it with each tool into the same
 file system, taking turns over several rounds, and prints the median times and the
-ratios kxzip / peer (below 1.0: kxzip is faster), by wall-clock and by CPU time.
+ratios kxzip / peer (below 1.0: kxzip is faster), by wall-clock and by CPU time, against
+the goal of 0.5 of the fastest peer's wall time; and kxzip's peak resident memory (GNU
+time's maximum resident set) against the goal of 16 MB.
 
 usage: bench/extract_peers.py [--kxzip PATH] [--files N] [--megabytes M] [--rounds R]
-                              [--one-folder] [--keep DIR]
+                              [--one-folder] [--jobs J] [--keep DIR]
 """
 import argparse
 import os
@@ -97,6 +99,7 @@ def main():
     parser.add_argument("--megabytes", type=int, default=100)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--one-folder", action="store_true", help="every file in one folder")
+    parser.add_argument("--jobs", type=int, help="kxzip's -j (default: its own, one thread per core)")
     parser.add_argument("--keep", help="work folder to use and keep (default: a temporary one)")
     args = parser.parse_args()
     kxzip = os.path.abspath(args.kxzip)
@@ -118,18 +121,25 @@ def main():
 
         outputs = {name: os.path.join(work, "out-" + name) for name in ("kxzip", "zipfile", "7z")}
         py = ("import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])")
+        rss_file = os.path.join(work, "kxzip.rss")
+        jobs = ["-j", str(args.jobs)] if args.jobs else []
         commands = {
-            "kxzip": [kxzip, "extract", archive, "-d", outputs["kxzip"]],
+            "kxzip": ["/usr/bin/time", "-f", "%M", "-o", rss_file, kxzip, "extract", archive, "-d", outputs["kxzip"]]
+                     + jobs,
             "zipfile": [sys.executable, "-c", py, archive, outputs["zipfile"]],
             "7z": ["7z", "x", "-y", "-o" + outputs["7z"], archive],
         }
         # Turns in every round, so that a busy spell of the machine falls on all of them.
         runs = {name: [] for name in commands}
+        peak_kb = 0
         for _ in range(args.rounds):
             for name, command in commands.items():
                 shutil.rmtree(outputs[name], ignore_errors=True)
                 os.sync()
                 runs[name].append(timed(name, command))
+                if name == "kxzip":
+                    with open(rss_file) as f:
+                        peak_kb = max(peak_kb, int(f.read().split()[-1]))
         times = {name: (statistics.median(w for w, _ in r), statistics.median(c for _, c in r))
                  for name, r in runs.items()}
         reference = tree_size(outputs["zipfile"])
@@ -146,8 +156,9 @@ def main():
             print(f"kxzip / {peer}: wall {times['kxzip'][0] / times[peer][0]:.2f}, "
                   f"cpu {times['kxzip'][1] / times[peer][1]:.2f}")
         fastest = min(("zipfile", "7z"), key=lambda p: times[p][0])
-        print(f"kxzip / fastest peer ({fastest}): wall {times['kxzip'][0] / times[fastest][0]:.2f}, "
+        print(f"kxzip / fastest peer ({fastest}): wall {times['kxzip'][0] / times[fastest][0]:.2f} (goal <= 0.50), "
               f"cpu {times['kxzip'][1] / times[fastest][1]:.2f}")
+        print(f"kxzip peak resident memory: {peak_kb / 1024:.1f} MB (goal < 16 MB)")
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)

@@ -1,10 +1,12 @@
 // kxzip: lists, tests and extracts ZIP archives with the installer's own engine.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/packdefs.h"
@@ -16,14 +18,14 @@ namespace {
 constexpr const char* Usage =
     "usage: kxzip list ARCHIVE\n"
     "       kxzip test ARCHIVE\n"
-    "       kxzip extract ARCHIVE [-d FOLDER]\n"
+    "       kxzip extract ARCHIVE [-d FOLDER] [-j THREADS]\n"
     "\n"
     "  list     one line per entry: method, size, packed size, CRC-32 (hex), name\n"
     "  test     extracts every entry into a scratch folder and prints its result code\n"
     "           (0 = good) and name; exit status 0 when every entry is good\n"
     "  extract  extracts everything into FOLDER (default: the working folder) and prints\n"
     "           each entry that failed, with its result code; exit status 0 when all\n"
-    "           were extracted\n"
+    "           were extracted; -j decodes on THREADS threads (default: one per core)\n"
     "\n"
     "Exit status 2 for bad usage, a missing file or a file that is not an archive.\n";
 
@@ -63,6 +65,7 @@ int Run(const std::vector<std::string>& args) {
 
     std::string archive;
     std::optional<std::string> folder;
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::fputs(Usage, stdout);
@@ -71,6 +74,12 @@ int Run(const std::vector<std::string>& args) {
             if (i + 1 == args.size()) return UsageError("-d needs a folder");
             if (folder) return UsageError("-d given twice");
             folder = args[++i];
+        } else if (args[i] == "-j" && command == "extract") {
+            if (i + 1 == args.size()) return UsageError("-j needs a number of threads");
+            const std::string& n = args[++i];
+            if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1)
+                return UsageError("-j needs a number of threads from 1 to 999");
+            threads = static_cast<unsigned>(std::stoi(n));
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             return UsageError("unknown option '" + args[i] + "'");
         } else if (archive.empty()) {
@@ -97,7 +106,7 @@ int Run(const std::vector<std::string>& args) {
         return PathError(target, "exists and is not a folder");
     const auto winFolder = EnginePath(target);
     if (!winFolder) return kxzip::ExitError;
-    return kxzip::Extract(*winArchive, archive, *winFolder);
+    return kxzip::Extract(*winArchive, archive, *winFolder, threads);
 }
 
 }  // namespace

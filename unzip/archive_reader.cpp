@@ -7,11 +7,31 @@
 
 namespace unzip {
 
+void ArchiveReader::Hold(bool on) {
+    held_ = on;
+    if (!on) Close();
+}
+
 int ArchiveReader::OpenRead(std::string_view winPath) {
     Forget();
-    bufferStart_ = 0;
     if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(ReadAhead);
-    return file_.OpenRead(winPath);
+    if (held_ && file_.IsOpen() && heldPath_ == winPath) {
+        // Where the file stands is of no use: the next Seek goes to the file.
+        bufferStart_ = UnknownPosition;
+        return plat::IoOk;
+    }
+    file_.Close();
+    bufferStart_ = 0;
+    const int result = file_.OpenRead(winPath);
+    heldPath_ = result == plat::IoOk ? std::string(winPath) : std::string();
+    return result;
+}
+
+std::size_t ArchiveReader::NextFillSize() const {
+    if (limit_ < 0) return ReadAhead;
+    const std::int64_t wanted = limit_ - (bufferStart_ + static_cast<std::int64_t>(end_));
+    return static_cast<std::size_t>(
+        std::clamp<std::int64_t>(wanted, LeastReadAhead, static_cast<std::int64_t>(ReadAhead)));
 }
 
 int ArchiveReader::Read(void* buffer, std::size_t n, std::size_t& got) {
@@ -24,10 +44,11 @@ int ArchiveReader::Read(void* buffer, std::size_t n, std::size_t& got) {
             if (atEnd_) break;
             std::size_t fresh = 0;
             bufferStart_ += static_cast<std::int64_t>(end_);
-            error_ = file_.Read(buffer_.get(), ReadAhead, fresh);
+            const std::size_t fill = NextFillSize();
+            error_ = file_.Read(buffer_.get(), fill, fresh);
             pos_ = 0;
             end_ = fresh;
-            atEnd_ = fresh < ReadAhead;
+            atEnd_ = fresh < fill;
             continue;
         }
         const std::size_t k = std::min(n - got, end_ - pos_);
@@ -53,6 +74,12 @@ int ArchiveReader::Seek(std::int64_t position) {
 
 int ArchiveReader::Close() {
     Forget();
+    limit_ = -1;
+    if (held_ && file_.IsOpen()) {
+        bufferStart_ = UnknownPosition;
+        return plat::IoOk;
+    }
+    heldPath_.clear();
     return file_.Close();
 }
 

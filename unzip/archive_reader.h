@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/file.h"
@@ -13,7 +14,13 @@ namespace unzip {
 
 class ArchiveReader {
 public:
+    // While held, Close leaves the file open and an OpenRead of the same path takes it up
+    // again: one open archive for a run of entries. Hold(false) closes it.
+    void Hold(bool on);
     int OpenRead(std::string_view winPath);
+    // The read-ahead stops near this file position (negative: no limit), so that a small
+    // entry costs a small read. Reading on past it still works, in smaller steps.
+    void LimitReadAhead(std::int64_t position) { limit_ = position; }
     // Reads up to n bytes; got receives the count (fewer only at the end of the file).
     // A read error is answered once the bytes read before it are used up.
     int Read(void* buffer, std::size_t n, std::size_t& got);
@@ -23,6 +30,8 @@ public:
 
 private:
     static constexpr std::size_t ReadAhead = 65536;
+    static constexpr std::size_t LeastReadAhead = 4096;
+    std::size_t NextFillSize() const;
     static constexpr std::int64_t UnknownPosition = INT64_MIN / 2;
     // Empties the buffer; the file stands where the buffer ended.
     void Forget() {
@@ -33,6 +42,9 @@ private:
     }
 
     plat::File file_;
+    bool held_ = false;
+    std::string heldPath_;
+    std::int64_t limit_ = -1;
     std::unique_ptr<std::uint8_t[]> buffer_;
     // The buffer holds the file's bytes [bufferStart_, bufferStart_ + end_), and the file
     // stands at the end of them. A seek within the buffer moves pos_ only: the engine seeks

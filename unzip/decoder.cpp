@@ -1,6 +1,7 @@
 // Decoder::ExtractEntry: one archive entry, from its local header to a checked output file.
 #include "unzip/decoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -107,6 +108,34 @@ void SendPercent(DecoderState& s, std::int16_t percent) {
     if (s.NotifyWindow != 0) plat::SendCommand(s.NotifyWindow, s.NotifyId, &s.LastPercent);
 }
 
+// The local name as the directory walk gives a name: cut at a zero byte or at
+// MaxPathLength characters, every "/" turned into "\\".
+std::string WalkName(const std::string& raw) {
+    std::string name = raw.substr(0, std::min(raw.find('\0'), MaxPathLength));
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    return name;
+}
+
+// A local value that the directory repeats: equal, or zero when it follows the data.
+bool Agrees(std::uint32_t local, std::uint32_t central, bool followsData) {
+    return local == central || (followsData && local == 0);
+}
+
+// Whether the local header (and the name behind it) tells the same story as the
+// directory record, and the data ends where it may.
+bool MatchesRecord(const std::uint8_t* header, const std::string& localName, std::int64_t dataStart,
+                   const EntryRecord& record) {
+    const std::uint16_t flags = ReadLe16(header + FlagsAt);
+    const bool followsData = (flags & FlagDataDescriptor) != 0;
+    return flags == record.Flags && ReadLe16(header + MethodAt) == record.Method &&
+           WalkName(localName) == record.Name && Agrees(ReadLe32(header + CrcAt), record.Crc, followsData) &&
+           Agrees(ReadLe32(header + CompressedSizeAt), record.PackedSize, followsData) &&
+           Agrees(ReadLe32(header + UncompressedSizeAt), record.Size, followsData) &&
+           record.PackedSize <= std::uint32_t(INT32_MAX) && record.Size <= std::uint32_t(INT32_MAX) &&
+           dataStart + std::int64_t(record.PackedSize) <= record.DataLimit;
+}
+
 }  // namespace
 
 bool Decoder::GuardTakenOver() const {
@@ -117,12 +146,13 @@ bool Decoder::GuardTakenOver() const {
 // The whole extraction once the guard is taken. deleteError receives the I/O result of
 // a failed deletion of the output after a method's failure.
 int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint16_t attributes,
-                     std::int32_t headerOffset, std::uint16_t notifyWindow, std::int16_t notifyId,
-                     int& deleteError) {
+                     std::int64_t headerOffset, const EntryRecord* record, std::uint16_t notifyWindow,
+                     std::int16_t notifyId, int& deleteError) {
     DecoderState& s = state_;
     CallResources call(s, activeCalls_);
 
     if (s.ArchiveFile.OpenRead(archivePath) != plat::IoOk) return ExtractReadFailed;
+    if (record) s.ArchiveFile.LimitReadAhead(record->DataLimit);
     std::size_t got = 0;
     if (headerOffset < 0 || s.ArchiveFile.Seek(headerOffset) != plat::IoOk ||
         s.ArchiveFile.Read(s.InputBuffer, LocalHeaderSize, got) != plat::IoOk || got < LocalHeaderSize ||
@@ -136,9 +166,22 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
     std::uint32_t expectedCrc = ReadLe32(header + CrcAt);
     s.CompressedSize = static_cast<std::int32_t>(ReadLe32(header + CompressedSizeAt));
     s.UncompressedSize = static_cast<std::int32_t>(ReadLe32(header + UncompressedSizeAt));
-    const std::int64_t dataStart = std::int64_t(headerOffset) + std::int64_t(LocalHeaderSize) +
-                                   ReadLe16(header + NameLengthAt) + ReadLe16(header + ExtraLengthAt);
-    if ((s.EntryFlags & FlagDataDescriptor) && method != StoredMethod && s.CompressedSize == 0) {
+    const std::int64_t dataStart = headerOffset + std::int64_t(LocalHeaderSize) + ReadLe16(header + NameLengthAt) +
+                                   ReadLe16(header + ExtraLengthAt);
+    s.OutputLimit = -1;
+    s.OutputWritten = 0;
+    s.OutputOverrun = false;
+    if (record) {
+        std::string localName(ReadLe16(header + NameLengthAt), '\0');
+        if (s.ArchiveFile.Read(localName.data(), localName.size(), got) != plat::IoOk || got < localName.size() ||
+            !MatchesRecord(header, localName, dataStart, *record))
+            return ExtractBadData;
+        // The directory's sizes and CRC-32 stand, also when the local ones follow the data.
+        s.CompressedSize = static_cast<std::int32_t>(record->PackedSize);
+        s.UncompressedSize = static_cast<std::int32_t>(record->Size);
+        s.OutputLimit = record->Size;
+        expectedCrc = record->Crc;
+    } else if ((s.EntryFlags & FlagDataDescriptor) && method != StoredMethod && s.CompressedSize == 0) {
         s.CompressedSize = s.UncompressedSize = UnknownSizeMarker;
         expectedCrc = 0;
     }
@@ -170,7 +213,9 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
 
     s.CrcRegister = CrcPreset;
     int result = MethodTable[method](s);
-    if (result == ExtractOk && (s.EntryFlags & FlagDataDescriptor)) expectedCrc = ReadDataDescriptor(s, method);
+    if (s.OutputOverrun) result = ExtractBadData;  // more output than the directory declares
+    if (result == ExtractOk && !record && (s.EntryFlags & FlagDataDescriptor))
+        expectedCrc = ReadDataDescriptor(s, method);
     s.CrcRegister = ~s.CrcRegister;
     s.ArchiveFile.Close();
 
@@ -190,8 +235,9 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
     return ExtractOk;
 }
 
-int Decoder::ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
-                          std::int32_t headerOffset, std::uint16_t notifyWindow, std::int16_t notifyId) {
+int Decoder::Guarded(const char* archivePath, const char* outputPath, std::uint16_t attributes,
+                     std::int64_t headerOffset, const EntryRecord* record, std::uint16_t notifyWindow,
+                     std::int16_t notifyId) {
     // Cleared even when the call is turned away: the running extraction sees it.
     state_.AbortFlag = false;
     if (!archivePath) archivePath = "";
@@ -205,10 +251,20 @@ int Decoder::ExtractEntry(const char* archivePath, const char* outputPath, std::
     // An exception from deeper down leaves the guard set: the next call takes it over
     // once the last message pump is more than a minute old.
     const int result =
-        Extract(archivePath, outputPath, attributes, headerOffset, notifyWindow, notifyId, deleteError);
+        Extract(archivePath, outputPath, attributes, headerOffset, record, notifyWindow, notifyId, deleteError);
     inUse_ = false;
     if (deleteError != plat::IoOk) throw plat::IoError(deleteError);
     return result;
+}
+
+int Decoder::ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
+                          std::int32_t headerOffset, std::uint16_t notifyWindow, std::int16_t notifyId) {
+    return Guarded(archivePath, outputPath, attributes, headerOffset, nullptr, notifyWindow, notifyId);
+}
+
+int Decoder::ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
+                          const EntryRecord& record) {
+    return Guarded(archivePath, outputPath, attributes, record.HeaderOffset, &record, 0, 0);
 }
 
 Decoder& ThisThreadDecoder() {

@@ -3,11 +3,25 @@
 // threads run side by side; one decoder belongs to one thread at a time.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "unzip/decoder_state.h"
 #include "unzip/results.h"
 
 namespace unzip {
+
+// What the central directory says about an entry. The local header must agree with it
+// before anything is written, and the entry's data must end by DataLimit.
+struct EntryRecord {
+    std::string_view Name;  // as the directory walk gives it: "/" turned into "\", cut at 259
+    std::uint16_t Method = 0;
+    std::uint16_t Flags = 0;
+    std::uint32_t Crc = 0;
+    std::uint32_t PackedSize = 0;
+    std::uint32_t Size = 0;
+    std::int64_t HeaderOffset = 0;
+    std::int64_t DataLimit = 0;  // file position where the next entry or the directory begins
+};
 
 class Decoder {
 public:
@@ -28,6 +42,17 @@ public:
     int ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
                      std::int32_t headerOffset, std::uint16_t notifyWindow, std::int16_t notifyId);
 
+    // The same extraction, checked against the entry's directory record: a local header
+    // that disagrees with it (name, method, flags; sizes and CRC-32 unless they follow the
+    // data), data that runs past DataLimit, or output beyond the declared size answers
+    // ExtractBadData. The sizes and CRC-32 are the directory's.
+    int ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
+                     const EntryRecord& record);
+
+    // Keeps the archive open from one entry to the next while on, for a run of entries
+    // of one archive; off closes it.
+    void HoldArchive(bool on) { state_.ArchiveFile.Hold(on); }
+
     bool InUse() const { return inUse_; }
     // Inflate's fast loop, on by default; off, to compare it with the byte-wise reader.
     void SetFastInflate(bool on) { state_.FastInflate = on; }
@@ -36,9 +61,12 @@ public:
 
 private:
     bool GuardTakenOver() const;
+    int Guarded(const char* archivePath, const char* outputPath, std::uint16_t attributes,
+                std::int64_t headerOffset, const EntryRecord* record, std::uint16_t notifyWindow,
+                std::int16_t notifyId);
     int Extract(const char* archivePath, const char* outputPath, std::uint16_t attributes,
-                std::int32_t headerOffset, std::uint16_t notifyWindow, std::int16_t notifyId,
-                int& deleteError);
+                std::int64_t headerOffset, const EntryRecord* record, std::uint16_t notifyWindow,
+                std::int16_t notifyId, int& deleteError);
 
     DecoderState state_;
     bool inUse_ = false;  // the guard

@@ -69,6 +69,11 @@ void DecoderState::UpdateCrc(const std::uint8_t* block, std::uint32_t n) {
 }
 
 bool DecoderState::WriteWindow(std::uint16_t n) {
+    OutputWritten += n;
+    if (OutputLimit >= 0 && OutputWritten > OutputLimit) {
+        OutputOverrun = true;
+        return false;
+    }
     const bool written = OutputFile.Write(OutputWindow, n) == plat::IoOk;
     UpdateCrc(OutputWindow, n);
     return written;

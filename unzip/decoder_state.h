@@ -41,6 +41,11 @@ struct DecoderState {
     std::uint8_t* OutputWindow = nullptr;  // WindowSize bytes, zero-filled per entry
     std::uint16_t WindowFill = 0;
     std::uint32_t CrcRegister = 0xFFFFFFFFu;
+    // Output the entry may produce; beyond it WriteWindow fails and sets OutputOverrun.
+    // Negative: no limit (the entry was reached by its local header alone).
+    std::int64_t OutputLimit = -1;
+    std::int64_t OutputWritten = 0;
+    bool OutputOverrun = false;
 
     // --- Progress and the user interface -------------------------------------------------
     bool AbortFlag = false;

@@ -194,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"two_archives", {"list", "@a.zip", "@a.zip"}, "unexpected argument"},
                       ErrorCase{"d_without_folder", {"extract", "@a.zip", "-d"}, "-d needs a folder"},
                       ErrorCase{"d_on_list", {"list", "@a.zip", "-d", "@x"}, "unknown option '-d'"},
+                      ErrorCase{"j_zero", {"extract", "@a.zip", "-j", "0"}, "-j needs a number of threads"},
+                      ErrorCase{"j_not_a_number", {"extract", "@a.zip", "-j", "two"}, "-j needs a number of threads"},
+                      ErrorCase{"j_without_number", {"extract", "@a.zip", "-j"}, "-j needs a number of threads"},
                       ErrorCase{"target_is_file", {"extract", "@a.zip", "-d", "@plain.txt"}, "not a folder"}),
     [](const auto& info) { return std::string(info.param.what); });
 

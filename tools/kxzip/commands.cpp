@@ -10,7 +10,7 @@
 #include "tools/kxzip/hostpaths.h"
 #include "platform/file.h"
 #include "platform/winpath.h"
-#include "unzip/unzip.h"
+#include "unzip/decoder.h"
 
 namespace kxzip {
 
@@ -95,26 +95,30 @@ int Test(const std::string& archive, const std::string& shownName) {
         return ExitError;
     }
     // Every entry goes to a file named by its position, so that its name plays no part.
+    std::vector<ListedEntry> entries;
+    const bool damaged = ListEntries(archive, entries) == ListResult::Damaged;
     bool allOk = true;
     unsigned index = 0;
-    ZipEntry entry;
-    int r = OpenFirstEntry(archive, entry);
-    const bool empty = r == WalkNoDirectory;
-    for (; r == WalkEntry; r = ReadNextEntry(entry), ++index) {
-        const std::string name = entry.Name;
-        const bool isFolder = !name.empty() && name.back() == '\\';
-        const std::string output = *folder + "\\" + std::to_string(index) + (isFolder ? "\\" : "");
-        const int result = unzip::ExtractEntry(archive.c_str(), output.c_str(), 0,
-                                               static_cast<std::int32_t>(entry.HeaderOffset), 0, 0);
-        std::printf("%d %s\n", result, Printable(name).c_str());
+    for (const ListedEntry& entry : entries) {
+        const bool isFolder = !entry.Name.empty() && entry.Name.back() == '\\';
+        const std::string output = *folder + "\\" + std::to_string(index++) + (isFolder ? "\\" : "");
+        const int result = entry.Overlaps ? OverlapResult
+                                          : unzip::ThisThreadDecoder().ExtractEntry(archive.c_str(), output.c_str(), 0,
+                                                                                    RecordOf(entry));
+        std::printf("%d %s\n", result, Printable(entry.Name).c_str());
         if (result != unzip::ExtractOk) allOk = false;
         if (!isFolder) plat::DeleteFile(output);
     }
-    if (ReportDamage(entry, shownName, index, empty)) allOk = false;
+    ZipEntry walk;
+    const bool empty = OpenFirstEntry(archive, walk) == WalkNoDirectory;
+    if (damaged && !empty) {
+        std::fprintf(stderr, "kxzip: %s: central directory damaged after %u entries\n", shownName.c_str(), index);
+        allOk = false;
+    }
     return allOk ? ExitOk : ExitEntriesFailed;
 }
 
-int Extract(const std::string& archive, const std::string& shownName, const std::string& folder) {
+int Extract(const std::string& archive, const std::string& shownName, const std::string& folder, unsigned threads) {
     if (!CanWalk(archive, shownName)) return ExitError;
     std::vector<ListedEntry> entries;
     ListEntries(archive, entries);
@@ -122,7 +126,7 @@ int Extract(const std::string& archive, const std::string& shownName, const std:
     std::int32_t count = 0;
     std::string current;
     const std::vector<FailedEntry> failed =
-        ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current);
+        ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current, threads);
     std::size_t failedEntries = 0;
     for (const FailedEntry& f : failed) {
         if (f.DirectoryDamaged) {

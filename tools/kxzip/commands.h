@@ -13,6 +13,7 @@ enum ExitStatus : int {
 // archive and folder are Windows paths.
 int List(const std::string& archive, const std::string& shownName);
 int Test(const std::string& archive, const std::string& shownName);
-int Extract(const std::string& archive, const std::string& shownName, const std::string& folder);
+// threads: how many threads decode the files (1: one entry after the other).
+int Extract(const std::string& archive, const std::string& shownName, const std::string& folder, unsigned threads);
 
 }  // namespace kxzip
