@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as the data of a method-8 entry, through ExtractEntry,
-// once with inflate's fast loop and once byte-wise: the result, the output, the CRC and
-// where the reader stopped must be the same.
+// once with inflate's fast loop and once byte-wise: the result, the output and the CRC
+// must be the same, and where the reader stopped too when the method succeeded (a data
+// descriptor is read from there; after a failure nothing more is read).
 #include <cstdlib>
 
 #include "fuzz_entry.h"
@@ -17,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unzip::DecoderState& a = fast.State();
     const unzip::DecoderState& b = byteWise.State();
     if (fastResult != byteWiseResult || fastOut != byteWiseOut || a.CrcRegister != b.CrcRegister ||
-        a.BytesConsumed != b.BytesConsumed || a.InputPos != b.InputPos || a.BitCount != b.BitCount ||
-        a.BitBuffer != b.BitBuffer)
+        a.BytesConsumed != b.BytesConsumed)
+        std::abort();
+    const bool methodSucceeded = fastResult == 0 || fastResult == 1;  // 1: only the CRC disagrees
+    if (methodSucceeded && (a.InputPos != b.InputPos || a.BitCount != b.BitCount || a.BitBuffer != b.BitBuffer))
         std::abort();
     return 0;
 }
