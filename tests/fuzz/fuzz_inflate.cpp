@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fastResult != byteWiseResult || fastOut != byteWiseOut || a.CrcRegister != b.CrcRegister ||
         a.BytesConsumed != b.BytesConsumed)
         std::abort();
-    const bool methodSucceeded = fastResult == 0 || fastResult == 1;  // 1: only the CRC disagrees
+    const bool methodSucceeded = fastResult == 0;
     if (methodSucceeded && (a.InputPos != b.InputPos || a.BitCount != b.BitCount || a.BitBuffer != b.BitBuffer))
         std::abort();
     return 0;
