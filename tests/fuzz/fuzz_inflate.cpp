@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         a.BytesConsumed != b.BytesConsumed)
         std::abort();
     const bool methodSucceeded = fastResult == 0;
-    if (methodSucceeded && (a.InputPos != b.InputPos || a.BitCount != b.BitCount || a.BitBuffer != b.BitBuffer))
-        std::abort();
+    // Bits of the entry's input taken so far; how many of them sit in the accumulator may differ.
+    auto bitsTaken = [](const unzip::DecoderState& s) {
+        return (std::int64_t(s.BytesConsumed) - (s.InputLast + 1) + s.InputPos) * 8 - s.BitCount;
+    };
+    if (methodSucceeded && bitsTaken(a) != bitsTaken(b)) std::abort();
     return 0;
 }
