@@ -1,5 +1,5 @@
 // Inflate throughput: the engine's ExtractEntry against zlib's raw inflate (and
-// libdeflate when available) on the same deflate streams of text, binary and
+// libdeflate and ISA-L when available) on the same deflate streams of text, binary and
 // already-compressed data. Every peer reads the stream from the same archive file,
 // checks the CRC-32 of what it produced and writes it to a file in the same folder.
 // At the end the engine's throughput is printed as a ratio of each peer's.
@@ -10,6 +10,9 @@
 #include <zlib.h>
 #include <dlfcn.h>
 #include <libdeflate.h>
+#ifdef KX_BENCH_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -278,16 +281,53 @@ void LibdeflatePeer(benchmark::State& state, const Corpus& c) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(c.size));
 }
 
+#ifdef KX_BENCH_ISAL
+// ISA-L's streaming inflate in the engine's manner: chunked reads, 32 KB writes; it keeps
+// the CRC-32 of its output itself.
+void IsalPeer(benchmark::State& state, const Corpus& c) {
+    const std::string out = Space().Host("isal.out");
+    std::vector<std::uint8_t> in(PeerReadChunk), window(PeerWriteChunk);
+    auto* st = new inflate_state;
+    for (auto _ : state) {
+        const int src = open(c.archiveHost.c_str(), O_RDONLY);
+        const int dst = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        lseek(src, ZipLocalHeaderSize, SEEK_SET);
+        isal_inflate_init(st);
+        st->crc_flag = ISAL_GZIP_NO_HDR;
+        int rc = ISAL_DECOMP_OK;
+        while (st->block_state != ISAL_BLOCK_FINISH) {
+            if (st->avail_in == 0) {
+                const ssize_t got = read(src, in.data(), in.size());
+                if (got <= 0) break;
+                st->next_in = in.data();
+                st->avail_in = std::uint32_t(got);
+            }
+            st->next_out = window.data();
+            st->avail_out = std::uint32_t(window.size());
+            rc = isal_inflate(st);
+            if (rc != ISAL_DECOMP_OK) break;
+            WriteAll(dst, window.data(), window.size() - st->avail_out);
+        }
+        close(src);
+        close(dst);
+        if (st->block_state != ISAL_BLOCK_FINISH || st->crc != c.crc) state.SkipWithError("isa-l failed");
+    }
+    delete st;
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(c.size));
+}
+#endif
+
 // --- Ratios ----------------------------------------------------------------------------
 
 // The engine's throughput as a ratio of each peer's on every corpus.
 void PrintRatios(const bench::Speeds& speed) {
-    std::printf("\nEngine throughput as a share of each peer's (median of repetitions):\n");
+    std::printf("\nEngine throughput as a share of each peer's (median of repetitions;\n"
+                "goals: >= 0.80 of libdeflate, >= 1.00 of isa-l):\n");
     for (const Corpus& c : Space().Corpora()) {
         const auto engine = speed.find("engine/" + c.name);
         if (engine == speed.end()) continue;
         std::printf("  %-10s engine %7.1f MB/s", c.name.c_str(), engine->second / 1e6);
-        for (const char* peer : {"byte-wise-engine", "zlib", "zlib-no-crc", "libdeflate"}) {
+        for (const char* peer : {"byte-wise-engine", "zlib", "zlib-no-crc", "libdeflate", "isa-l"}) {
             const auto it = speed.find(std::string(peer) + "/" + c.name);
             if (it != speed.end() && it->second > 0) std::printf("  vs %s %.2f", peer, engine->second / it->second);
         }
@@ -308,6 +348,9 @@ int main(int argc, char** argv) {
         reg(benchmark::RegisterBenchmark(("zlib-no-crc/" + c.name).c_str(), [&c](benchmark::State& s) { Zlib(s, c, false); }));
         if (Libdeflate().Loaded())
             reg(benchmark::RegisterBenchmark(("libdeflate/" + c.name).c_str(), [&c](benchmark::State& s) { LibdeflatePeer(s, c); }));
+#ifdef KX_BENCH_ISAL
+        reg(benchmark::RegisterBenchmark(("isa-l/" + c.name).c_str(), [&c](benchmark::State& s) { IsalPeer(s, c); }));
+#endif
         reg(benchmark::RegisterBenchmark(("byte-wise-engine/" + c.name).c_str(), [&c](benchmark::State& s) { Engine(s, c, false); }));
     }
     bench::MedianSpeedReporter reporter(PrintRatios);

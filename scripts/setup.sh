@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev googletest libbenchmark-dev
-  zlib1g-dev libdeflate-dev python3
+  zlib1g-dev libdeflate-dev libisal-dev python3
   clang-14 libclang-rt-14-dev
   p7zip-full wine64 liblnk-utils time
   libfltk1.3-dev libxcursor-dev libxinerama-dev fonts-liberation xvfb xdotool imagemagick x11-utils

@@ -23,9 +23,6 @@ constexpr unsigned MaxSymbolBits = 48;
 constexpr unsigned AccumulatorLoad = 8;  // bytes read at once by the fast loop
 static_assert(MaxSymbolBits <= 56, "a topped-up accumulator holds a whole symbol");
 
-// Stands in for an empty table in the fast loop: every lookup is an invalid code.
-const HuffEntry EmptyTable[1] = {{OpInvalid, 0, 0, nullptr}};
-
 // Walks a table with the bit reader; null for an invalid code or an empty table.
 const HuffEntry* DecodeSymbol(DecoderState& s, const HuffEntry* table, unsigned bits) {
     if (!table) return nullptr;
@@ -95,12 +92,127 @@ int SlowSymbol(DecoderState& s, const HuffEntry* literals, const HuffEntry* dist
     return CopyMatch(s, length, distance) ? KeepGoing : ExtractWriteFailed;
 }
 
+// Packed lookup tables for the fast loop, made from the decoding tables per block. One
+// 32-bit entry resolves a whole code of up to FastLiteralBits (FastDistanceBits) bits:
+// bits 0..7 are the input bits the entry accounts for, 8..11 its kind, 12..15 extra bits
+// still to read, 16..31 its value. Extra bits that fit in the index are folded into the
+// value, and a literal whose code leaves room for a second literal's code carries both.
+// Longer codes and invalid ones say KindSlow: walk the decoding table instead.
+constexpr unsigned FastLiteralBits = 11;
+constexpr unsigned FastDistanceBits = 8;
+enum PackedKind : unsigned { KindLiteral = 0, KindTwoLiterals = 1, KindBase = 2, KindEndOfBlock = 3, KindSlow = 4 };
+
+constexpr std::uint32_t Pack(unsigned bits, unsigned kind, unsigned extra, unsigned value) {
+    return bits | kind << 8 | extra << 12 | value << 16;
+}
+
+// The entry of a code that fits in `width` known index bits (the bits above are zero;
+// table entries repeat over the bits that follow a code, so they do not matter).
+const HuffEntry* ResolveCode(const HuffEntry* table, unsigned rootBits, unsigned index, unsigned width,
+                             unsigned& codeBits) {
+    if (!table) return nullptr;
+    const HuffEntry* entry = &table[index & ((1u << rootBits) - 1)];
+    unsigned used = 0;
+    while (entry->Op > OpLiteral) {
+        if (entry->Op == OpInvalid) return nullptr;
+        used += entry->Bits;
+        if (used >= width) return nullptr;
+        entry = &entry->SubTable[(index >> used) & ((1u << (entry->Op - OpLiteral)) - 1)];
+    }
+    if (entry->Op == OpInvalid || used + entry->Bits > width) return nullptr;
+    codeBits = used + entry->Bits;
+    return entry;
+}
+
+// A base value with its extra bits folded in where the index holds them.
+std::uint32_t PackBase(const HuffEntry& entry, unsigned codeBits, unsigned index, unsigned width) {
+    const unsigned extra = entry.Op;
+    if (codeBits + extra <= width)
+        return Pack(codeBits + extra, KindBase, 0, entry.Value + ((index >> codeBits) & ((1u << extra) - 1)));
+    return Pack(codeBits, KindBase, extra, entry.Value);
+}
+
+void PackLiterals(std::uint32_t* packed, const HuffEntry* table, unsigned rootBits) {
+    for (unsigned index = 0; index < (1u << FastLiteralBits); ++index) {
+        unsigned codeBits = 0;
+        const HuffEntry* entry = ResolveCode(table, rootBits, index, FastLiteralBits, codeBits);
+        if (!entry) {
+            packed[index] = Pack(0, KindSlow, 0, 0);
+        } else if (entry->Op == OpLiteral) {
+            unsigned secondBits = 0;
+            const HuffEntry* second = ResolveCode(table, rootBits, index >> codeBits, FastLiteralBits - codeBits, secondBits);
+            if (second && second->Op == OpLiteral)
+                packed[index] = Pack(codeBits + secondBits, KindTwoLiterals, 0, entry->Value | second->Value << 8);
+            else
+                packed[index] = Pack(codeBits, KindLiteral, 0, entry->Value);
+        } else if (entry->Op == OpEndOfBlock) {
+            packed[index] = Pack(codeBits, KindEndOfBlock, 0, 0);
+        } else {
+            packed[index] = PackBase(*entry, codeBits, index, FastLiteralBits);
+        }
+    }
+}
+
+void PackDistances(std::uint32_t* packed, const HuffEntry* table, unsigned rootBits) {
+    for (unsigned index = 0; index < (1u << FastDistanceBits); ++index) {
+        unsigned codeBits = 0;
+        const HuffEntry* entry = ResolveCode(table, rootBits, index, FastDistanceBits, codeBits);
+        packed[index] = entry && entry->Op <= 13 ? PackBase(*entry, codeBits, index, FastDistanceBits)
+                                                  : Pack(0, KindSlow, 0, 0);
+    }
+}
+
+struct PackedTables {
+    std::uint32_t literals[1u << FastLiteralBits];
+    std::uint32_t distances[1u << FastDistanceBits];
+};
+
+// Walks a decoding table with the fast loop's accumulator; null for an invalid code.
+inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, unsigned& count, unsigned rootBits) {
+    const HuffEntry* entry = &table[bits & ((std::uint64_t(1) << rootBits) - 1)];
+    while (entry->Op > OpLiteral) {
+        if (entry->Op == OpInvalid) return nullptr;
+        bits >>= entry->Bits;
+        count -= entry->Bits;
+        entry = &entry->SubTable[bits & ((std::uint64_t(1) << (entry->Op - OpLiteral)) - 1)];
+    }
+    bits >>= entry->Bits;
+    count -= entry->Bits;
+    return entry;
+}
+
+// A match whose source and destination both lie before the window's end, the source
+// behind the destination: copied forwards, by words where the distance allows.
+inline void CopyBehind(std::uint8_t* to, const std::uint8_t* from, unsigned length, unsigned distance) {
+    if (distance >= 8) {
+        if (length >= 8) {
+            std::uint8_t* const end = to + length;
+            do {
+                std::memcpy(to, from, 8);  // reads only bytes already written
+                to += 8;
+                from += 8;
+            } while (to + 8 <= end);
+            const unsigned tail = unsigned(end - to);
+            if (tail) std::memcpy(end - 8, from + tail - 8, 8);  // overlaps bytes just written, same values
+        } else if (length >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + length - 4, from + length - 4, 4);
+        } else {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    } else if (distance == 1) {
+        std::memset(to, from[0], length);
+    } else {
+        while (length--) *to++ = *from++;  // repeats the short pattern
+    }
+}
+
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
 // when the margin is used up, else the block's result.
-int FastSymbols(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
-                unsigned distanceBits) {
-    const HuffEntry* const literalTable = literals ? literals : EmptyTable;
-    const HuffEntry* const distanceTable = distances ? distances : EmptyTable;
+int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* literals, const HuffEntry* distances,
+                unsigned literalBits, unsigned distanceBits) {
     const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
     std::int32_t pos = s.InputPos;
     if (pos > loadLimit) return KeepGoing;
@@ -110,8 +222,8 @@ int FastSymbols(DecoderState& s, const HuffEntry* literals, const HuffEntry* dis
     unsigned count = s.BitCount;
     std::uint8_t* const window = s.OutputWindow;
     unsigned fill = s.WindowFill;
-    const std::uint64_t literalMask = literals ? (std::uint64_t(1) << literalBits) - 1 : 0;
-    const std::uint64_t distanceMask = distances ? (std::uint64_t(1) << distanceBits) - 1 : 0;
+    constexpr std::uint64_t LiteralMask = (1u << FastLiteralBits) - 1;
+    constexpr std::uint64_t DistanceMask = (1u << FastDistanceBits) - 1;
     int result = KeepGoing;
 
     while (pos <= loadLimit) {
@@ -121,21 +233,23 @@ int FastSymbols(DecoderState& s, const HuffEntry* literals, const HuffEntry* dis
         pos += (63 - count) >> 3;
         count |= 56;
 
-        const HuffEntry* entry = &literalTable[bits & literalMask];
-        while (entry->Op > OpLiteral) {
-            if (entry->Op == OpInvalid) {
-                result = ExtractBadData;
-                goto done;
+        std::uint32_t e = packed.literals[bits & LiteralMask];
+        unsigned kind = (e >> 8) & 0xF;
+        unsigned length;
+        if (kind <= KindTwoLiterals) {
+            bits >>= e & 0xFF;
+            count -= e & 0xFF;
+            window[fill++] = static_cast<std::uint8_t>(e >> 16);
+            if (kind == KindTwoLiterals) {
+                if (fill == WindowSize) {
+                    fill = 0;
+                    if (!s.WriteWindow(WindowSize)) {
+                        result = ExtractWriteFailed;
+                        goto done;
+                    }
+                }
+                window[fill++] = static_cast<std::uint8_t>(e >> 24);
             }
-            bits >>= entry->Bits;
-            count -= entry->Bits;
-            entry = &entry->SubTable[bits & ((std::uint64_t(1) << (entry->Op - OpLiteral)) - 1)];
-        }
-        bits >>= entry->Bits;
-        count -= entry->Bits;
-
-        if (entry->Op == OpLiteral) {
-            window[fill++] = static_cast<std::uint8_t>(entry->Value);
             if (fill == WindowSize) {
                 fill = 0;
                 if (!s.WriteWindow(WindowSize)) {
@@ -145,53 +259,69 @@ int FastSymbols(DecoderState& s, const HuffEntry* literals, const HuffEntry* dis
             }
             continue;
         }
-        if (entry->Op == OpEndOfBlock) {
+        if (kind == KindBase) {
+            bits >>= e & 0xFF;
+            count -= e & 0xFF;
+            const unsigned extra = (e >> 12) & 0xF;
+            length = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
+            bits >>= extra;
+            count -= extra;
+        } else if (kind == KindEndOfBlock) {
+            bits >>= e & 0xFF;
+            count -= e & 0xFF;
             result = ExtractOk;
             goto done;
-        }
-
-        unsigned length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-        bits >>= entry->Op;
-        count -= entry->Op;
-
-        entry = &distanceTable[bits & distanceMask];
-        while (entry->Op > OpLiteral) {
-            if (entry->Op == OpInvalid) {
+        } else {
+            const HuffEntry* entry = literals ? WalkTable(literals, bits, count, literalBits) : nullptr;
+            if (!entry) {
                 result = ExtractBadData;
                 goto done;
             }
-            bits >>= entry->Bits;
-            count -= entry->Bits;
-            entry = &entry->SubTable[bits & ((std::uint64_t(1) << (entry->Op - OpLiteral)) - 1)];
+            if (entry->Op == OpLiteral) {
+                window[fill++] = static_cast<std::uint8_t>(entry->Value);
+                if (fill == WindowSize) {
+                    fill = 0;
+                    if (!s.WriteWindow(WindowSize)) {
+                        result = ExtractWriteFailed;
+                        goto done;
+                    }
+                }
+                continue;
+            }
+            if (entry->Op == OpEndOfBlock) {
+                result = ExtractOk;
+                goto done;
+            }
+            length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+            bits >>= entry->Op;
+            count -= entry->Op;
         }
-        bits >>= entry->Bits;
-        count -= entry->Bits;
-        const unsigned distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-        bits >>= entry->Op;
-        count -= entry->Op;
+
+        unsigned distance;
+        e = packed.distances[bits & DistanceMask];
+        if (((e >> 8) & 0xF) == KindBase) {
+            bits >>= e & 0xFF;
+            count -= e & 0xFF;
+            const unsigned extra = (e >> 12) & 0xF;
+            distance = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
+            bits >>= extra;
+            count -= extra;
+        } else {
+            const HuffEntry* entry = distances ? WalkTable(distances, bits, count, distanceBits) : nullptr;
+            if (!entry) {
+                result = ExtractBadData;
+                goto done;
+            }
+            distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+            bits >>= entry->Op;
+            count -= entry->Op;
+        }
 
         const unsigned source = (fill - distance) & WindowMask;
-        if (fill + length <= WindowSize && source + length <= WindowSize) {
-            // Neither side wraps: the common case.
-            std::uint8_t* to = window + fill;
-            const std::uint8_t* from = window + source;
-            const bool ahead = source >= fill;
+        if (source < fill && fill + length <= WindowSize) {
+            // The common case: no wrap, the source behind the destination.
+            CopyBehind(window + fill, window + source, length, distance);
             fill += length;
-            if (ahead) {
-                std::memmove(to, from, length);  // reaching into the previous pass, ahead of us
-            } else if (distance >= 8) {
-                while (length >= 8) {
-                    std::memcpy(to, from, 8);  // reads only bytes already written
-                    to += 8;
-                    from += 8;
-                    length -= 8;
-                }
-                while (length--) *to++ = *from++;
-            } else if (distance == 1) {
-                std::memset(to, from[0], length);
-            } else {
-                while (length--) *to++ = *from++;
-            }
             if (fill == WindowSize) {
                 fill = 0;
                 if (!s.WriteWindow(WindowSize)) {
@@ -227,9 +357,14 @@ done:
 
 int InflateCodes(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
                  unsigned distanceBits) {
+    PackedTables packed;
+    if (s.FastInflate) {
+        PackLiterals(packed.literals, literals, literalBits);
+        PackDistances(packed.distances, distances, distanceBits);
+    }
     while (!s.AbortFlag && !s.InputExhausted) {
         if (s.FastInflate) {
-            const int result = FastSymbols(s, literals, distances, literalBits, distanceBits);
+            const int result = FastSymbols(s, packed, literals, distances, literalBits, distanceBits);
             if (result != KeepGoing) return result;
         }
         const int result = SlowSymbol(s, literals, distances, literalBits, distanceBits);

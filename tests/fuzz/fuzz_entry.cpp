@@ -68,6 +68,12 @@ bool SplitInput(const std::uint8_t* input, std::size_t size, EntryInput& out) {
 }
 
 int ExtractOne(std::uint16_t method, const EntryInput& entry) {
+    static unzip::Decoder decoder;
+    return ExtractOne(method, entry, decoder, nullptr);
+}
+
+int ExtractOne(std::uint16_t method, const EntryInput& entry, unzip::Decoder& decoder,
+               std::vector<std::uint8_t>* written) {
     const std::uint16_t flags = entry.control & 0x0E;
     std::uint32_t packed = static_cast<std::uint32_t>(entry.size);
     if ((entry.control & 0x80) && packed >= 64) packed -= 64;
@@ -93,10 +99,18 @@ int ExtractOne(std::uint16_t method, const EntryInput& entry) {
     const std::string output = ScratchWin("out.bin");
     int result;
     try {
-        static unzip::Decoder decoder;
         result = decoder.ExtractEntry(archive.c_str(), output.c_str(), 0, 0, 0, 0);
     } catch (const plat::IoError&) {
         result = -2;
+    }
+    if (written) {
+        written->clear();
+        if (FILE* f = std::fopen((ScratchHost() + "/out.bin").c_str(), "rb")) {
+            std::uint8_t chunk[65536];
+            std::size_t got;
+            while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) written->insert(written->end(), chunk, chunk + got);
+            std::fclose(f);
+        }
     }
     std::remove((ScratchHost() + "/out.bin").c_str());
     return result;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "unzip/decoder.h"
+
 namespace kxfuzz {
 
 // Host folder of this process's scratch files (created on first use).
@@ -31,6 +33,10 @@ bool SplitInput(const std::uint8_t* input, std::size_t size, EntryInput& out);
 // Writes a local header for method and the data, plus a central directory, and extracts
 // the entry through the driver. Answers its result.
 int ExtractOne(std::uint16_t method, const EntryInput& entry);
+// The same through a given decoder; written, when given, receives the output file as it
+// was left (empty when the driver deleted it).
+int ExtractOne(std::uint16_t method, const EntryInput& entry, unzip::Decoder& decoder,
+               std::vector<std::uint8_t>* written);
 
 // The common body of the decoder targets.
 int RunDecoderTarget(std::uint16_t method, const std::uint8_t* input, std::size_t size);

@@ -1,6 +1,30 @@
-// Fuzz target: arbitrary bytes as the data of a method-8 entry, through ExtractEntry.
+// Fuzz target: arbitrary bytes as the data of a method-8 entry, through ExtractEntry,
+// once with inflate's fast loop and once byte-wise: the result, the output and the CRC
+// must be the same, and where the reader stopped too when the method succeeded (a data
+// descriptor is read from there; after a failure nothing more is read).
+#include <cstdlib>
+
 #include "fuzz_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return kxfuzz::RunDecoderTarget(8, data, size);
+    kxfuzz::EntryInput entry;
+    if (!kxfuzz::SplitInput(data, size, entry)) return 0;
+    static unzip::Decoder fast, byteWise;
+    byteWise.SetFastInflate(false);
+    std::vector<std::uint8_t> fastOut, byteWiseOut;
+    const int fastResult = kxfuzz::ExtractOne(8, entry, fast, &fastOut);
+    const int byteWiseResult = kxfuzz::ExtractOne(8, entry, byteWise, &byteWiseOut);
+    if (fastResult < -1 || fastResult > 7) std::abort();  // every outcome is a result code
+    const unzip::DecoderState& a = fast.State();
+    const unzip::DecoderState& b = byteWise.State();
+    if (fastResult != byteWiseResult || fastOut != byteWiseOut || a.CrcRegister != b.CrcRegister ||
+        a.BytesConsumed != b.BytesConsumed)
+        std::abort();
+    const bool methodSucceeded = fastResult == 0;
+    // Bits of the entry's input taken so far; how many of them sit in the accumulator may differ.
+    auto bitsTaken = [](const unzip::DecoderState& s) {
+        return (std::int64_t(s.BytesConsumed) - (s.InputLast + 1) + s.InputPos) * 8 - s.BitCount;
+    };
+    if (methodSucceeded && bitsTaken(a) != bitsTaken(b)) std::abort();
+    return 0;
 }

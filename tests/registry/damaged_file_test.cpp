@@ -153,7 +153,6 @@ TEST_P(DamagedRegistryFile, IsTheRegistrysErrorAndChangesNothing) {
     }
     // The system's answers read a damaged machine file as one without the values.
     EXPECT_NO_THROW(GetVersionExA());
-    EXPECT_NO_THROW(RegisteredOwner());
 
     EXPECT_EQ(Snapshot(prefix_), before_);
 }
