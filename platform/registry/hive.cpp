@@ -101,6 +101,24 @@ void Key::ReadBody(std::string_view text) const {
 
 Hive::Hive(std::string preamble) : text_(std::move(preamble)), preamble_(text_) {}
 
+// The keys are freed in the order of their places in memory, which is mostly the order they
+// were made in: freeing them down the tree would visit a file's keys all over memory when its
+// subkeys were not listed in order.
+Hive::~Hive() {
+    std::vector<std::unique_ptr<Key>> keys;
+    std::vector<Key*> walk = {&root_};
+    while (!walk.empty()) {
+        Key* key = walk.back();
+        walk.pop_back();
+        for (auto& sub : key->subkeys) {
+            walk.push_back(sub.get());
+            keys.push_back(std::move(sub));
+        }
+        key->subkeys.clear();
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
+}
+
 Key* Hive::Find(const KeyPath& path) {
     Key* key = &root_;
     for (const auto& name : path) {

@@ -84,6 +84,7 @@ public:
     void Write(const std::function<void(std::string_view)>& put);
     std::string Serialize();
 
+    ~Hive();
     Hive(const Hive&) = delete;
     Hive& operator=(const Hive&) = delete;
 
