@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cctype>
+#include <exception>
 #include <iostream>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "app/silent.h"
 #include "app/texts.h"
 #include "platform/machine.h"
+#include "platform/registry.h"
 #include "platform/terminal.h"
 #include "platform/textcodec.h"
 
@@ -112,6 +114,13 @@ int Main(const std::vector<std::string>& args) {
     try {
         plat::OpenMachine();
     } catch (const plat::MachineError& error) {
+        // A registry file that cannot be read gets the product's registry message first.
+        try {
+            std::rethrow_if_nested(error);
+        } catch (const plat::ERegistryException&) {
+            std::cerr << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n";
+        } catch (...) {
+        }
         std::cerr << "kodrix-setup: " << error.what() << "\n";
         return 1;
     }
