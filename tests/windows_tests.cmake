@@ -34,7 +34,7 @@ endif()
 
 # suite: the folder under tests/; the files of it that need the Linux host are left out.
 set(windows_suites unzip archive legacy win32)
-set(linux_only_files "/legacy/seven_zip_test\\.cpp$")
+set(linux_only_files "/legacy/seven_zip_test\\.cpp$|/archive/zip64_count_test\\.cpp$")
 
 foreach(suite ${windows_suites})
   file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/*.cpp)
