@@ -22,6 +22,9 @@ std::optional<std::string> Utf8ToCp1250(std::string_view text);
 // each malformed sequence), as the ANSI file functions of Windows answer such names.
 std::string Utf8ToCp1250Lossy(std::string_view text);
 
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t c);
+
 // The code points of well-formed UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF); nullopt otherwise.
 std::optional<std::u32string> Utf8ToUtf32(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include "unzip/huffman.h"
 #include "unzip/legacy_fast.h"
+#include "unzip/sliding_output.h"
 #include "unzip/methods.h"
 #include "unzip/results.h"
 
@@ -179,7 +180,7 @@ int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables& quick) {
     s.BitBuffer = 0;
     s.BitCount = 0;
     WideBits bits(s);
-    FastWindow<WindowSize> out(s);
+    SlidingOutput<WindowSize> out(s);
     std::int32_t remaining = s.UncompressedSize;
 
     while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {

@@ -1,8 +1,8 @@
 // The output side shared by explode and unreduce: a power-of-two window at the start of
 // the decoder's output window, written out whenever it fills, with matches copied in
-// chunks that never cross the window's end. Until the window has been written once, a
-// match source at or past the write position lies before the entry's first byte and
-// reads as zeros.
+// chunks that never cross the window's end, or by words while they stay well inside it.
+// Until the window has been written once, a match source at or past the write position
+// lies before the entry's first byte and reads as zeros.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -19,6 +19,35 @@ public:
     explicit SlidingOutput(DecoderState& s) : s_(s), window_(s.OutputWindow) {}
     SlidingOutput(const SlidingOutput&) = delete;
     SlidingOutput& operator=(const SlidingOutput&) = delete;
+
+    // Whether n bytes (plus a word of slack) fit before the window's end.
+    bool HasRoom(unsigned n) const { return pos_ + n + 8 <= Size; }
+
+    // Only with HasRoom(1).
+    void PutNear(std::uint8_t byte) { window_[pos_++] = byte; }
+    // Only with HasRoom(length); distance is 1 to Size - 1.
+    void CopyNear(unsigned distance, unsigned length) {
+        if (distance > pos_) {
+            Copy(distance, length);  // reaches back across the window's start
+            return;
+        }
+        std::uint8_t* dst = window_ + pos_;
+        const std::uint8_t* src = dst - distance;
+        pos_ += length;
+        if (distance >= 8) {
+            // Words; the last may write up to 7 bytes beyond, inside the window.
+            std::uint8_t* const end = dst + length;
+            do {
+                std::uint64_t w;
+                std::memcpy(&w, src, 8);
+                std::memcpy(dst, &w, 8);
+                src += 8;
+                dst += 8;
+            } while (dst < end);
+        } else {
+            for (unsigned i = 0; i < length; ++i) dst[i] = src[i];
+        }
+    }
 
     // False when the window had to be written and the write failed.
     bool Put(std::uint8_t byte) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "unzip/legacy_fast.h"
+#include "unzip/sliding_output.h"
 #include "unzip/methods.h"
 #include "unzip/results.h"
 
@@ -85,7 +86,7 @@ int Unreduce(DecoderState& s, int method) {
     WideBits bits(s);
     LoadFollowerSets(bits, sets);
 
-    FastWindow<ReduceWindow> out(s);
+    SlidingOutput<ReduceWindow> out(s);
     std::int32_t remaining = s.UncompressedSize;
     unsigned previous = 0;  // the byte decoded last, whose follower set codes the next
     Expansion state = Expansion::Plain;
