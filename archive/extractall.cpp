@@ -2,11 +2,13 @@
 #include "archive/extractall.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "archive/entryname.h"
 #include "archive/folder_path.h"
 #include "archive/zipread.h"
+#include "platform/io_error.h"
+#include "platform/no_follow.h"
 #include "platform/pathtext.h"
 #include "platform/winpath.h"
 #include "unzip/unzip.h"
@@ -39,7 +41,8 @@ struct Extraction {
     std::int32_t& count;
     std::string& currentItem;
     std::vector<FailedEntry>& failed;
-    std::unordered_set<std::string> madeFolders = {};  // folders of the file entries so far
+    // Folders of the file entries so far, each with the result of making it.
+    std::unordered_map<std::string, int> madeFolders = {};
     CurrentDirKeeper currentDir = {};
 
     void Handle(const ListedEntry& item) {
@@ -56,17 +59,18 @@ struct Extraction {
             ExtractFile(item, fullPath);
     }
 
+    // Below the target no link is followed: an entry that meets one fails.
     void MakeFolder(const ListedEntry& item, std::string_view fullPath) {
-        MakeFolderPath(fullPath);
-        fullPath.remove_suffix(1);
-        if (!plat::FolderExists(fullPath)) Fail(item, FolderNotMadeResult);
+        if (plat::MakeFoldersBelow(target, fullPath) != plat::IoOk) Fail(item, FolderNotMadeResult);
     }
 
     void ExtractFile(const ListedEntry& item, const std::string& fullPath) {
         // Each folder is made (and looked up) once, so that the engine never has to make
         // and enter it.
         const std::string_view folder = plat::FolderPart(fullPath);
-        if (madeFolders.emplace(folder).second) MakeFolderPath(folder);
+        auto [made, first] = madeFolders.try_emplace(std::string(folder), plat::IoOk);
+        if (first) made->second = plat::MakeFoldersBelow(target, folder);
+        if (made->second != plat::IoOk) return Fail(item, FolderNotMadeResult);
         const int result = unzip::ExtractEntry(archive.c_str(), fullPath.c_str(), 0,
                                                static_cast<std::int32_t>(item.HeaderOffset), 0, 0);
         currentDir.Restore();

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -17,7 +18,11 @@ public:
 
     int OpenRead(std::string_view winPath);   // existing file, read-only
     int OpenWrite(std::string_view winPath);  // existing file, read-write, not truncated
-    int Create(std::string_view winPath);     // create or truncate, write-only
+    // Creates or truncates, write-only. A link at the path is not followed: IoLinkRefused.
+    int Create(std::string_view winPath);
+    // Creates a file that does not exist yet (anything at the path, a link included,
+    // fails it), write-only.
+    int CreateNew(std::string_view winPath);
     bool IsOpen() const { return fd_ >= 0; }
 
     // Reads up to n bytes; got receives the count (fewer only at the end of the file).
@@ -31,7 +36,10 @@ public:
     int Close();
 
 private:
+    int NoteWriteFailure(int hostError);
+
     int fd_ = -1;
+    std::string path_;  // the Windows path it was opened by, for failure notes
 };
 
 int DeleteFile(std::string_view winPath);
