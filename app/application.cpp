@@ -6,6 +6,7 @@
 #include "app/silent.h"
 #include "app/texts.h"
 #include "platform/machine.h"
+#include "platform/registry.h"
 #include "platform/terminal.h"
 #include "platform/textcodec.h"
 
@@ -88,13 +89,22 @@ int Main(const std::vector<std::string>& args) {
         std::cerr << "kodrix-setup: " << error.what() << "\n";
         return 1;
     }
-    if (options.Silent) return RunSilent(options, std::cout, std::cerr);
-    if (!Runner()) {
-        std::cerr << "kodrix-setup: this build has no installer window; use --silent (see --help)\n";
-        return 2;
+    // The system-information component reads the registry as the installer starts, before
+    // any handler could show an error: a registry that cannot be read ends the run here,
+    // before anything is written.
+    try {
+        if (options.Silent) return RunSilent(options, std::cout, std::cerr);
+        if (!Runner()) {
+            std::cerr << "kodrix-setup: this build has no installer window; use --silent (see --help)\n";
+            return 2;
+        }
+        Application application;
+        return Runner()(application);
+    } catch (const plat::ERegistryException& error) {
+        std::cerr << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n"
+                  << "kodrix-setup: " << error.what() << "\n";
+        return 1;
     }
-    Application application;
-    return Runner()(application);
 }
 
 }  // namespace app

@@ -36,8 +36,13 @@ public:
             throw FileError(stayed ? removed : rc, "create", text::TempArchive);
         }
         created_ = true;
-        if (int rc = file.Write(payload.data(), payload.size())) throw FileError(rc, "write", text::TempArchive);
-        if (int rc = file.Close()) throw FileError(rc, "write", text::TempArchive);
+        int rc = file.Write(payload.data(), payload.size());
+        const int closed = file.Close();
+        if (rc == plat::IoOk) rc = closed;
+        if (rc != plat::IoOk) {
+            plat::DeleteFile(text::TempArchive);  // no destructor runs for a constructor that throws
+            throw FileError(rc, "write", text::TempArchive);
+        }
     }
     ~TempArchive() {
         if (created_) plat::DeleteFile(text::TempArchive);  // a failure leaves it, unreported
