@@ -17,8 +17,8 @@ constexpr std::size_t SniffLength = 10;
 // header holds the first 10 bytes of the open file (which begin "MZ"); true when the
 // local signature stands right behind the DOS image.
 bool CheckSelfExtractor(const std::uint8_t header[10], plat::File& file) {
-    const std::int64_t pages = Get16(header + ExePages);
-    const std::int64_t lastPageBytes = Get16(header + ExeLastPageBytes);
+    const std::int64_t pages = ReadLe16(header + ExePages);
+    const std::int64_t lastPageBytes = ReadLe16(header + ExeLastPageBytes);
     const std::int64_t imageEnd = lastPageBytes != 0 ? pages * ExePageSize + lastPageBytes - ExePageSize
                                                      : pages * ExePageSize;
     if (imageEnd <= 0) return false;

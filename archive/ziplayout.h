@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "unzip/little_endian.h"
+
 namespace ziparchive::layout {
 
 inline constexpr std::uint8_t LocalSignature[4] = {0x50, 0x4B, 0x03, 0x04};
@@ -35,12 +37,9 @@ inline constexpr unsigned ExeLastPageBytes = 2;  // 2
 inline constexpr unsigned ExePages = 4;          // 2
 inline constexpr unsigned ExePageSize = 512;
 
-inline std::uint16_t Get16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(Get16(p)) | (static_cast<std::uint32_t>(Get16(p + 2)) << 16);
-}
+using unzip::ReadLe16;
+using unzip::ReadLe32;
+
 inline bool HasSignature(const std::uint8_t* p, const std::uint8_t (&signature)[4]) {
     return std::memcmp(p, signature, 4) == 0;
 }

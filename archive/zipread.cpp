@@ -49,7 +49,7 @@ std::int64_t FindEndRecord(plat::File& file, std::int64_t fileSize, std::uint32_
             return -1;
         for (std::int64_t at = windowSize - EndRecordLength; at >= 0; --at) {
             if (window[at] == EndSignature[0] && HasSignature(&window[at], EndSignature)) {
-                directoryStart = Get32(&window[at + EndDirectoryStart]);
+                directoryStart = ReadLe32(&window[at + EndDirectoryStart]);
                 return start + at;
             }
         }
@@ -60,8 +60,8 @@ std::int64_t FindEndRecord(plat::File& file, std::int64_t fileSize, std::uint32_
 }
 
 std::uint32_t HeaderLength(const std::uint8_t* header) {
-    return CentralLength + Get16(header + CentralNameLength) + Get16(header + CentralExtraLength) +
-           Get16(header + CentralCommentLength);
+    return CentralLength + ReadLe16(header + CentralNameLength) + ReadLe16(header + CentralExtraLength) +
+           ReadLe16(header + CentralCommentLength);
 }
 
 bool HeaderFits(const ZipEntry& entry) {
@@ -99,15 +99,15 @@ int ReadEntryAt(ZipEntry& entry) {
     }
     if (!HeaderFits(entry) || !HasSignature(header, CentralSignature)) return WalkEnd;
 
-    entry.DateTime = Get32(header + CentralDateTime);
-    entry.Size = Get32(header + CentralSize);
-    entry.PackedSize = Get32(header + CentralPackedSize);
-    entry.HeaderOffset = Get32(header + CentralHeaderOffset);
-    entry.Crc = Get32(header + CentralCrc);
-    entry.Method = Get16(header + CentralMethod);
-    entry.Flags = Get16(header + CentralFlags);
+    entry.DateTime = ReadLe32(header + CentralDateTime);
+    entry.Size = ReadLe32(header + CentralSize);
+    entry.PackedSize = ReadLe32(header + CentralPackedSize);
+    entry.HeaderOffset = ReadLe32(header + CentralHeaderOffset);
+    entry.Crc = ReadLe32(header + CentralCrc);
+    entry.Method = ReadLe16(header + CentralMethod);
+    entry.Flags = ReadLe16(header + CentralFlags);
     entry.Attributes = header[CentralHostSystem] == 0 ? header[CentralExternalAttr] : 0;
-    CopyName(header + CentralLength, Get16(header + CentralNameLength), entry.Name);
+    CopyName(header + CentralLength, ReadLe16(header + CentralNameLength), entry.Name);
 
     entry.Position = static_cast<std::uint16_t>(entry.Position + HeaderLength(header));
     return WalkEntry;

@@ -23,13 +23,15 @@
 
 #include "median_speeds.h"
 #include "platform/winpath.h"
-#include "unzip/inflate_codes.h"
-#include "unzip/unzip.h"
+#include "support/little_endian_writer.h"
+#include "unzip/decoder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using testsupport::PutLe16;
+using testsupport::PutLe32;
 
 constexpr std::size_t ZipLocalHeaderSize = 30;
 constexpr std::size_t PeerReadChunk = 65536;
@@ -121,10 +123,6 @@ struct Corpus {
     std::string archiveHost;    // local header, the stream, then a central-directory tail
 };
 
-void Put(Bytes& out, std::uint32_t v, int bytes) {
-    for (int k = 0; k < bytes; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-}
-
 class Workspace {
 public:
     Workspace() {
@@ -153,16 +151,16 @@ private:
         const Bytes packed = RawDeflate(data, 6);
         c.packedSize = packed.size();
         Bytes zip;
-        Put(zip, 0x04034B50, 4);
-        Put(zip, 20, 2);
-        Put(zip, 0, 2);
-        Put(zip, 8, 2);
-        Put(zip, 0, 4);
-        Put(zip, c.crc, 4);
-        Put(zip, std::uint32_t(packed.size()), 4);
-        Put(zip, std::uint32_t(data.size()), 4);
-        Put(zip, 0, 2);
-        Put(zip, 0, 2);
+        PutLe32(zip, 0x04034B50);
+        PutLe16(zip, 20);
+        PutLe16(zip, 0);
+        PutLe16(zip, 8);
+        PutLe32(zip, 0);
+        PutLe32(zip, c.crc);
+        PutLe32(zip, std::uint32_t(packed.size()));
+        PutLe32(zip, std::uint32_t(data.size()));
+        PutLe16(zip, 0);
+        PutLe16(zip, 0);
         zip.insert(zip.end(), packed.begin(), packed.end());
         zip.insert(zip.end(), 64, 0);
         c.archiveHost = Host(name + ".zip");
@@ -182,11 +180,11 @@ Workspace& Space() {
 
 void Engine(benchmark::State& state, const Corpus& c, bool fast) {
     const std::string archive = "C:\\" + c.name + ".zip";
-    unzip::UseFastInflate = fast;
+    unzip::Decoder decoder;
+    decoder.SetFastInflate(fast);
     for (auto _ : state) {
-        if (unzip::ExtractEntry(archive.c_str(), "C:\\engine.out", 0, 0, 0, 0) != 0) state.SkipWithError("extraction failed");
+        if (decoder.ExtractEntry(archive.c_str(), "C:\\engine.out", 0, 0, 0, 0) != 0) state.SkipWithError("extraction failed");
     }
-    unzip::UseFastInflate = true;
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(c.size));
 }
 

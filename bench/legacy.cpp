@@ -1,8 +1,9 @@
-// Throughput of the legacy decoders through ExtractEntry. Explode and unshrink run beside
-// `7z x` on the same archives and are reported as time ratios of that one run; unreduce
-// (which 7z does not decode) in MB/s. The archives are made by the test encoders from a
-// few MB of generated text-like data. Times are processor time (user + system): our own
-// for the engine, the child's for 7z, so that a busy machine skews neither side.
+// Throughput of the legacy decoders through Decoder::ExtractEntry. Explode and unshrink
+// run beside `7z x` on the same archives and are reported as time ratios of that one
+// run; unreduce (which 7z does not decode) in MB/s. The archives are made by the test
+// encoders from a few MB of generated text-like data. Times are processor time (user +
+// system): our own for the engine, the child's for 7z, so that a busy machine skews
+// neither side.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -20,7 +21,8 @@
 #include "support/legacy/implode_encoder.h"
 #include "support/legacy/reduce_encoder.h"
 #include "support/legacy/shrink_encoder.h"
-#include "unzip/unzip.h"
+#include "support/little_endian_writer.h"
+#include "unzip/decoder.h"
 #include "zlib.h"
 
 namespace {
@@ -49,14 +51,8 @@ Bytes MakeInput() {
     return out;
 }
 
-void Put16(Bytes& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using testsupport::PutLe16;
+using testsupport::PutLe32;
 
 // A one-entry archive with local header, central directory and end record.
 Bytes OneEntryZip(std::uint16_t method, std::uint16_t flags, const Bytes& data, const Bytes& packed) {
@@ -64,38 +60,38 @@ Bytes OneEntryZip(std::uint16_t method, std::uint16_t flags, const Bytes& data, 
     const std::string name = "data.txt";
     Bytes z;
     auto common = [&](Bytes& b) {
-        Put16(b, 20);
-        Put16(b, flags);
-        Put16(b, method);
-        Put32(b, 0x5A8C6000);
-        Put32(b, crc);
-        Put32(b, static_cast<std::uint32_t>(packed.size()));
-        Put32(b, static_cast<std::uint32_t>(data.size()));
-        Put16(b, static_cast<std::uint32_t>(name.size()));
-        Put16(b, 0);
+        PutLe16(b, 20);
+        PutLe16(b, flags);
+        PutLe16(b, method);
+        PutLe32(b, 0x5A8C6000);
+        PutLe32(b, crc);
+        PutLe32(b, static_cast<std::uint32_t>(packed.size()));
+        PutLe32(b, static_cast<std::uint32_t>(data.size()));
+        PutLe16(b, static_cast<std::uint32_t>(name.size()));
+        PutLe16(b, 0);
     };
-    Put32(z, 0x04034B50);
+    PutLe32(z, 0x04034B50);
     common(z);
     z.insert(z.end(), name.begin(), name.end());
     z.insert(z.end(), packed.begin(), packed.end());
     const std::uint32_t central = static_cast<std::uint32_t>(z.size());
-    Put32(z, 0x02014B50);
-    Put16(z, 20);
+    PutLe32(z, 0x02014B50);
+    PutLe16(z, 20);
     common(z);
-    Put16(z, 0);  // comment
-    Put16(z, 0);  // disk
-    Put16(z, 0);  // internal attributes
-    Put32(z, 0);  // external attributes
-    Put32(z, 0);  // local header offset
+    PutLe16(z, 0);  // comment
+    PutLe16(z, 0);  // disk
+    PutLe16(z, 0);  // internal attributes
+    PutLe32(z, 0);  // external attributes
+    PutLe32(z, 0);  // local header offset
     z.insert(z.end(), name.begin(), name.end());
     const std::uint32_t centralSize = static_cast<std::uint32_t>(z.size()) - central;
-    Put32(z, 0x06054B50);
-    Put32(z, 0);
-    Put16(z, 1);
-    Put16(z, 1);
-    Put32(z, centralSize);
-    Put32(z, central);
-    Put16(z, 0);
+    PutLe32(z, 0x06054B50);
+    PutLe32(z, 0);
+    PutLe16(z, 1);
+    PutLe16(z, 1);
+    PutLe32(z, centralSize);
+    PutLe32(z, central);
+    PutLe16(z, 0);
     return z;
 }
 
@@ -153,9 +149,10 @@ void BM_Kx(benchmark::State& state, const std::string& method) {
     Workspace& w = Space();
     const std::string archive = Workspace::Win(w.archives.at(method));
     const std::string out = Workspace::Win(w.dir / "out.bin");
+    unzip::Decoder decoder;
     for (auto _ : state) {
         const double start = OwnCpuSeconds();
-        const int r = unzip::ExtractEntry(archive.c_str(), out.c_str(), 0, 0, 0, 0);
+        const int r = decoder.ExtractEntry(archive.c_str(), out.c_str(), 0, 0, 0, 0);
         state.SetIterationTime(OwnCpuSeconds() - start);
         if (r != 0) state.SkipWithError("extraction failed");
     }

@@ -1,6 +1,7 @@
 #include "unzip/crc32.h"
 
 #include "unzip/crc_table.h"
+#include "unzip/little_endian.h"
 
 namespace unzip {
 
@@ -14,8 +15,7 @@ constexpr std::size_t FoldingThreshold = 64;
 std::uint32_t Crc32Tables(std::uint32_t crc, const std::uint8_t* data, std::size_t n) {
     const auto& t = CrcSlices;
     for (; n >= 8; n -= 8, data += 8) {
-        const std::uint32_t lo = crc ^ (std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 |
-                                        std::uint32_t(data[2]) << 16 | std::uint32_t(data[3]) << 24);
+        const std::uint32_t lo = crc ^ ReadLe32(data);
         crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
               t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
     }

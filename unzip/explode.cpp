@@ -2,13 +2,12 @@
 // then items of a literal flag bit followed by a literal or by a (distance, length) match
 // into a 4 KB or 8 KB dictionary. The codes are stored bit-inverted. There is no end
 // code: decoding stops once the uncompressed size is reached.
-#include "unzip/explode.h"
-
 #include <cstdint>
 
-#include "unzip/engine.h"
 #include "unzip/huffman.h"
 #include "unzip/local_bits.h"
+#include "unzip/methods.h"
+#include "unzip/results.h"
 #include "unzip/sliding_output.h"
 
 namespace unzip {
@@ -65,15 +64,31 @@ struct Trees {
     }
 };
 
-// Reads one tree and builds its table; 0 or 4.
-int LoadTree(unsigned count, unsigned simpleCount, const std::uint16_t* bases,
+// Reads a stored tree description into count code lengths: runs of one byte each, the
+// low nibble a length - 1, the high nibble a repeat count - 1, after a byte that gives
+// the number of runs - 1. The runs must cover exactly count symbols.
+bool ReadTreeLengths(DecoderState& s, std::uint16_t* lengths, unsigned count) {
+    const unsigned runs = s.ReadInputByte() + 1u;
+    unsigned filled = 0;
+    for (unsigned r = 0; r < runs; ++r) {
+        const std::uint8_t b = s.ReadInputByte();
+        const unsigned length = (b & 15u) + 1;
+        const unsigned repeat = (b >> 4) + 1u;
+        if (filled + repeat > count) return false;
+        for (unsigned i = 0; i < repeat; ++i) lengths[filled++] = static_cast<std::uint16_t>(length);
+    }
+    return filled == count;
+}
+
+// Reads one tree and builds its table; only a complete code is accepted.
+int LoadTree(DecoderState& s, unsigned count, unsigned simpleCount, const std::uint16_t* bases,
              HuffEntry*& table, std::int32_t& rootBits) {
     std::uint16_t lengths[LiteralSymbols];
-    if (ReadExplodeTree(lengths, count) != ExtractOk) return ExtractBadData;
-    int built = BuildHuffTable(lengths, count, simpleCount, bases, Tables.extraBits, table,
-                               rootBits);
-    if (built != 0) {
-        if (built == 1) FreeHuffTable(table);
+    if (!ReadTreeLengths(s, lengths, count)) return ExtractBadData;
+    const HuffBuildResult built =
+        BuildHuffTable(lengths, count, simpleCount, bases, Tables.extraBits, table, rootBits);
+    if (built != HuffBuildResult::Complete) {
+        if (built == HuffBuildResult::Incomplete) FreeHuffTable(table);
         table = nullptr;
         return ExtractBadData;
     }
@@ -81,14 +96,13 @@ int LoadTree(unsigned count, unsigned simpleCount, const std::uint16_t* bases,
 }
 
 // Walks a table with the complemented input bits; null for an invalid code.
-inline const HuffEntry* DecodeInverted(LocalBits& bits, const HuffEntry* table,
-                                       unsigned rootBits) {
+inline const HuffEntry* DecodeInverted(LocalBits& bits, const HuffEntry* table, unsigned rootBits) {
     bits.Fetch(rootBits);
     const HuffEntry* e = table + bits.PeekInverted(rootBits);
     while (e->Op > OpLiteral) {
         if (e->Op == OpInvalid) return nullptr;
         bits.Drop(e->Bits);
-        unsigned n = e->Op - 16u;
+        const unsigned n = e->Op - OpLiteral;
         bits.Fetch(n);
         e = e->SubTable + bits.PeekInverted(n);
     }
@@ -96,21 +110,25 @@ inline const HuffEntry* DecodeInverted(LocalBits& bits, const HuffEntry* table,
     return e;
 }
 
-// One loop for each of the four kinds; the literal kind and the low distance width are
-// fixed inside it.
+// One loop for each of the four kinds; whether there is a literal tree and the width of
+// the low distance bits are fixed inside it.
 template <bool LiteralTree, unsigned LowDistanceBits>
-int ExplodeLoop(const HuffEntry* literalTable, const HuffEntry* lengthTable,
-                const HuffEntry* distanceTable, unsigned literalBits, unsigned lengthBits,
-                unsigned distanceBits) {
-    BitBuffer = 0;
-    BitCount = 0;
-    LocalBits bits;
-    SlidingOutput<WindowSize> out;
-    std::int32_t remaining = UncompressedSize;
+int ExplodeLoop(DecoderState& s, const Trees& trees) {
+    const HuffEntry* const literalTable = trees.literal;
+    const HuffEntry* const lengthTable = trees.length;
+    const HuffEntry* const distanceTable = trees.distance;
+    const unsigned literalBits = static_cast<unsigned>(trees.literalBits);
+    const unsigned lengthBits = static_cast<unsigned>(trees.lengthBits);
+    const unsigned distanceBits = static_cast<unsigned>(trees.distanceBits);
+    s.BitBuffer = 0;
+    s.BitCount = 0;
+    LocalBits bits(s);
+    SlidingOutput<WindowSize> out(s);
+    std::int32_t remaining = s.UncompressedSize;
 
-    while (remaining > 0 && !AbortFlag && !InputExhausted) {
+    while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
         bits.Fetch(1);
-        std::uint32_t isLiteral = bits.Peek(1);
+        const std::uint32_t isLiteral = bits.Peek(1);
         bits.Drop(1);
         if (isLiteral) {
             std::uint8_t literal;
@@ -136,70 +154,32 @@ int ExplodeLoop(const HuffEntry* literalTable, const HuffEntry* lengthTable,
         remaining -= static_cast<std::int32_t>(length);
         if (!out.Copy(distance, length)) return ExtractWriteFailed;
     }
-    if (AbortFlag) return ExtractAborted;
+    if (s.AbortFlag) return ExtractAborted;
     if (!out.Finish()) return ExtractWriteFailed;
-    return InputExhausted ? ExtractReadFailed : ExtractOk;
+    return s.InputExhausted ? ExtractReadFailed : ExtractOk;
 }
 
 }  // namespace
 
-int ReadExplodeTree(std::uint16_t* lengths, unsigned count) {
-    unsigned runs = ReadInputByte() + 1u;
-    unsigned filled = 0;
-    for (unsigned r = 0; r < runs; ++r) {
-        std::uint8_t b = ReadInputByte();
-        unsigned length = (b & 15u) + 1;
-        unsigned repeat = (b >> 4) + 1u;
-        if (filled + repeat > count) return ExtractBadData;
-        for (unsigned i = 0; i < repeat; ++i) lengths[filled++] = static_cast<std::uint16_t>(length);
-    }
-    return filled == count ? ExtractOk : ExtractBadData;
-}
+int Explode(DecoderState& s) {
+    s.InputPos = 0;
+    s.InputLast = -1;
+    const bool literalTree = (s.EntryFlags & FlagLiteralTree) != 0;
+    const bool bigDictionary = (s.EntryFlags & FlagBigDictionary) != 0;
 
-int ExplodeLit8(const HuffEntry* lit, const HuffEntry* len, const HuffEntry* dist,
-                unsigned litBits, unsigned lenBits, unsigned distBits) {
-    return ExplodeLoop<true, 7>(lit, len, dist, litBits, lenBits, distBits);
-}
-int ExplodeLit4(const HuffEntry* lit, const HuffEntry* len, const HuffEntry* dist,
-                unsigned litBits, unsigned lenBits, unsigned distBits) {
-    return ExplodeLoop<true, 6>(lit, len, dist, litBits, lenBits, distBits);
-}
-int ExplodeNoLit8(const HuffEntry* len, const HuffEntry* dist, unsigned lenBits,
-                  unsigned distBits) {
-    return ExplodeLoop<false, 7>(nullptr, len, dist, 0, lenBits, distBits);
-}
-int ExplodeNoLit4(const HuffEntry* len, const HuffEntry* dist, unsigned lenBits,
-                  unsigned distBits) {
-    return ExplodeLoop<false, 6>(nullptr, len, dist, 0, lenBits, distBits);
-}
-
-int Explode() {
-    InputPos = 0;
-    InputLast = -1;
-    const bool literalTree = (EntryFlags & FlagLiteralTree) != 0;
-    const bool big = (EntryFlags & FlagBigDictionary) != 0;
-
-    Trees t;
-    if (CompressedSize > LargeEntrySize) t.distanceBits = LargeDistanceRootBits;
+    Trees trees;
+    if (s.CompressedSize > LargeEntrySize) trees.distanceBits = LargeDistanceRootBits;
     if (literalTree &&
-        LoadTree(LiteralSymbols, LiteralSymbols, nullptr, t.literal, t.literalBits) != ExtractOk)
+        LoadTree(s, LiteralSymbols, LiteralSymbols, nullptr, trees.literal, trees.literalBits) != ExtractOk)
         return ExtractBadData;
-    if (LoadTree(LengthSymbols, 0, Tables.lengthBase[literalTree], t.length, t.lengthBits) !=
-        ExtractOk)
+    if (LoadTree(s, LengthSymbols, 0, Tables.lengthBase[literalTree], trees.length, trees.lengthBits) != ExtractOk)
         return ExtractBadData;
-    if (LoadTree(DistanceSymbols, 0, Tables.distanceBase[big], t.distance, t.distanceBits) !=
+    if (LoadTree(s, DistanceSymbols, 0, Tables.distanceBase[bigDictionary], trees.distance, trees.distanceBits) !=
         ExtractOk)
         return ExtractBadData;
 
-    const unsigned litBits = static_cast<unsigned>(t.literalBits);
-    const unsigned lenBits = static_cast<unsigned>(t.lengthBits);
-    const unsigned distBits = static_cast<unsigned>(t.distanceBits);
-    if (literalTree) {
-        return big ? ExplodeLit8(t.literal, t.length, t.distance, litBits, lenBits, distBits)
-                   : ExplodeLit4(t.literal, t.length, t.distance, litBits, lenBits, distBits);
-    }
-    return big ? ExplodeNoLit8(t.length, t.distance, lenBits, distBits)
-               : ExplodeNoLit4(t.length, t.distance, lenBits, distBits);
+    if (literalTree) return bigDictionary ? ExplodeLoop<true, 7>(s, trees) : ExplodeLoop<true, 6>(s, trees);
+    return bigDictionary ? ExplodeLoop<false, 7>(s, trees) : ExplodeLoop<false, 6>(s, trees);
 }
 
 }  // namespace unzip

@@ -14,8 +14,6 @@ constexpr unsigned MaxCodeLength = 16;
 constexpr unsigned MaxSymbols = 288;
 constexpr unsigned EndOfBlockSymbol = 256;
 
-enum BuildResult : int { BuildComplete = 0, BuildIncomplete = 1, BuildBadLengths = 2, BuildNoMemory = 3 };
-
 // One table block: a header entry (entry count, next block of the chain) followed by
 // 2^bits entries. Unfilled entries decode as invalid codes.
 HuffEntry* AllocateBlock(unsigned bits) {
@@ -31,53 +29,55 @@ HuffEntry* AllocateBlock(unsigned bits) {
 struct Level {
     HuffEntry* table;
     unsigned bits;    // index bits of this level's table
-    unsigned prefix;  // the code bits above this table (low w bits) when it was opened
+    unsigned prefix;  // the code bits above this table (its upperBits low bits) when it was opened
 };
 
-// Index bits of a sub-table opened at depth w for a code of length len: start with
-// len - w and grow while the codes that follow would fill the bigger table.
-unsigned SubTableBits(const unsigned* counts, unsigned len, unsigned codesLeft, unsigned w,
-                      unsigned longest, unsigned lookupBits, unsigned eobLen) {
-    const unsigned limit = std::min(longest - w, lookupBits);
-    unsigned j = len - w;
-    unsigned free = 1u << j;
-    if (free > codesLeft) {
-        free -= codesLeft;
+// Index bits of a sub-table opened below upperBits resolved code bits for a code of length
+// len: start with len - upperBits and grow while the codes that follow would fill the
+// bigger table.
+unsigned SubTableBits(const unsigned* counts, unsigned len, unsigned codesLeft, unsigned upperBits,
+                      unsigned longest, unsigned lookupBits, unsigned endOfBlockLength) {
+    const unsigned limit = std::min(longest - upperBits, lookupBits);
+    unsigned bits = len - upperBits;
+    unsigned room = 1u << bits;  // patterns of the table that the codes so far leave free
+    if (room > codesLeft) {
+        room -= codesLeft;
         unsigned next = len;
-        while (++j < limit) {
-            free <<= 1;
-            if (free <= counts[++next]) break;
-            free -= counts[next];
+        while (++bits < limit) {
+            room <<= 1;
+            if (room <= counts[++next]) break;
+            room -= counts[next];
         }
     }
     // Let the end-of-block code end at a table's edge, where that leaves room for len.
-    if (w + j > eobLen && w < eobLen && eobLen >= len) j = eobLen - w;
-    return j;
+    if (upperBits + bits > endOfBlockLength && upperBits < endOfBlockLength && endOfBlockLength >= len)
+        bits = endOfBlockLength - upperBits;
+    return bits;
 }
 
 }  // namespace
 
-int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simpleCount,
-                   const std::uint16_t* bases, const std::uint16_t* extras, HuffEntry*& table,
-                   std::int32_t& lookupBits) {
+HuffBuildResult BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simpleCount,
+                               const std::uint16_t* bases, const std::uint16_t* extras, HuffEntry*& table,
+                               std::int32_t& lookupBits) {
     table = nullptr;
     if (count == 0 || count > MaxSymbols) {
         lookupBits = 0;
-        return BuildBadLengths;
+        return HuffBuildResult::BadLengths;
     }
-    const unsigned eobLen = count > EndOfBlockSymbol ? lengths[EndOfBlockSymbol] : MaxCodeLength;
+    const unsigned endOfBlockLength = count > EndOfBlockSymbol ? lengths[EndOfBlockSymbol] : MaxCodeLength;
 
     unsigned counts[MaxCodeLength + 1] = {};
     for (unsigned s = 0; s < count; ++s) {
         if (lengths[s] > MaxCodeLength) {
             lookupBits = 0;
-            return BuildBadLengths;
+            return HuffBuildResult::BadLengths;
         }
         ++counts[lengths[s]];
     }
     if (counts[0] == count) {
         lookupBits = 0;
-        return BuildComplete;
+        return HuffBuildResult::Complete;
     }
 
     unsigned shortest = 1;
@@ -90,11 +90,11 @@ int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simple
     int unused = 1 << shortest;
     for (unsigned len = shortest; len < longest; ++len) {
         unused -= int(counts[len]);
-        if (unused < 0) return BuildBadLengths;
+        if (unused < 0) return HuffBuildResult::BadLengths;
         unused <<= 1;
     }
     unused -= int(counts[longest]);
-    if (unused < 0) return BuildBadLengths;
+    if (unused < 0) return HuffBuildResult::BadLengths;
     counts[longest] += unsigned(unused);
 
     // Used symbols sorted by code length, then by symbol.
@@ -110,44 +110,44 @@ int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simple
     }
 
     Level levels[MaxCodeLength + 1];
-    int h = -1;          // current level; -1 before the root is opened
-    unsigned w = 0;      // code bits resolved by the levels above the current table
-    unsigned code = 0;   // current code, bit-reversed
-    unsigned next = 0;   // index into sorted; from `used` on, filler codes
+    int depth = -1;          // current level; -1 before the root is opened
+    unsigned upperBits = 0;  // code bits resolved by the levels above the current table
+    unsigned code = 0;       // current code, bit-reversed
+    unsigned next = 0;       // index into sorted; from `used` on, filler codes
     HuffEntry* lastBlock = nullptr;
-    auto levelBits = [&] { return h < 0 ? 0u : levels[h].bits; };
+    auto levelBits = [&] { return depth < 0 ? 0u : levels[depth].bits; };
 
     for (unsigned len = shortest; len <= longest; ++len) {
         for (unsigned left = counts[len]; left > 0; --left) {
-            while (len > w + levelBits()) {
-                w += levelBits();
-                ++h;
-                const unsigned bits = h == 0 ? unsigned(lookupBits)
-                                             : SubTableBits(counts, len, left, w, longest,
-                                                            unsigned(lookupBits), eobLen);
+            while (len > upperBits + levelBits()) {
+                upperBits += levelBits();
+                ++depth;
+                const unsigned bits = depth == 0 ? unsigned(lookupBits)
+                                                 : SubTableBits(counts, len, left, upperBits, longest,
+                                                                unsigned(lookupBits), endOfBlockLength);
                 HuffEntry* block = AllocateBlock(bits);
                 if (!block) {
                     FreeHuffTable(table);
                     table = nullptr;
-                    return BuildNoMemory;
+                    return HuffBuildResult::OutOfMemory;
                 }
                 if (lastBlock) lastBlock[-1].SubTable = block;
                 else table = block;
                 lastBlock = block;
-                const unsigned prefix = code & ((1u << w) - 1);
-                if (h > 0) {
-                    const Level& parent = levels[h - 1];
-                    HuffEntry& link = parent.table[prefix >> (w - parent.bits)];
+                const unsigned prefix = code & ((1u << upperBits) - 1);
+                if (depth > 0) {
+                    const Level& parent = levels[depth - 1];
+                    HuffEntry& link = parent.table[prefix >> (upperBits - parent.bits)];
                     link.Op = static_cast<std::uint8_t>(OpLiteral + bits);
                     link.Bits = static_cast<std::uint8_t>(parent.bits);
                     link.Value = 0;
                     link.SubTable = block;
                 }
-                levels[h] = Level{block, bits, prefix};
+                levels[depth] = Level{block, bits, prefix};
             }
 
             HuffEntry entry{};
-            entry.Bits = static_cast<std::uint8_t>(len - w);
+            entry.Bits = static_cast<std::uint8_t>(len - upperBits);
             if (next >= used) {
                 entry.Op = OpInvalid;
             } else {
@@ -163,9 +163,9 @@ int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simple
             ++next;
 
             // Replicate for every value of the bits that follow the code in this table.
-            const unsigned size = 1u << levels[h].bits;
-            for (unsigned index = code >> w; index < size; index += 1u << (len - w))
-                levels[h].table[index] = entry;
+            const unsigned size = 1u << levels[depth].bits;
+            for (unsigned index = code >> upperBits; index < size; index += 1u << (len - upperBits))
+                levels[depth].table[index] = entry;
 
             // Next code in bit-reversed order.
             unsigned bit = 1u << (len - 1);
@@ -176,13 +176,13 @@ int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simple
             code ^= bit;
 
             // Back up to the table that holds the new code's prefix.
-            while ((code & ((1u << w) - 1)) != levels[h].prefix) {
-                --h;
-                w -= levels[h].bits;
+            while ((code & ((1u << upperBits) - 1)) != levels[depth].prefix) {
+                --depth;
+                upperBits -= levels[depth].bits;
             }
         }
     }
-    return (unused != 0 && longest != 1) ? BuildIncomplete : BuildComplete;
+    return (unused != 0 && longest != 1) ? HuffBuildResult::Incomplete : HuffBuildResult::Complete;
 }
 
 void FreeHuffTable(HuffEntry* table) {

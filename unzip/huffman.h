@@ -16,11 +16,20 @@ inline constexpr std::uint8_t OpEndOfBlock = 15;
 inline constexpr std::uint8_t OpLiteral = 16;
 inline constexpr std::uint8_t OpInvalid = 99;
 
-// Results: 0 complete (or empty, or incomplete with longest length 1), 1 incomplete
-// (table built, caller frees), 2 bad length or over-subscribed (no table), 3 out of memory.
-int BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simpleCount,
-                   const std::uint16_t* bases, const std::uint16_t* extras, HuffEntry*& table,
-                   std::int32_t& lookupBits);
+// What BuildHuffTable answers.
+enum class HuffBuildResult : int {
+    Complete = 0,     // also an empty code (null table) and an incomplete one of longest length 1
+    Incomplete = 1,   // the table is built and the caller frees it
+    BadLengths = 2,   // a length above 16 or an over-subscribed code: no table
+    OutOfMemory = 3,  // everything built so far is freed
+};
+
+// lookupBits: in, the root table's index bits wanted; out, those used (clamped to the
+// shortest and longest code length). Symbols below simpleCount decode as literals (below
+// 256) or end of block; the others take Op and Value from extras and bases.
+HuffBuildResult BuildHuffTable(const std::uint16_t* lengths, unsigned count, unsigned simpleCount,
+                               const std::uint16_t* bases, const std::uint16_t* extras, HuffEntry*& table,
+                               std::int32_t& lookupBits);
 void FreeHuffTable(HuffEntry* table);
 
 }  // namespace unzip

@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "unzip/engine.h"
 #include "unzip/huffman.h"
 #include "unzip/inflate_codes.h"
+#include "unzip/methods.h"
+#include "unzip/results.h"
 
 namespace unzip {
 
@@ -50,56 +51,61 @@ public:
     std::int32_t bits = 0;
 };
 
-unsigned TakeBits(unsigned n) {
-    FetchBits(n);
-    const unsigned value = BitBuffer & LowBitMask[n];
-    DropBits(n);
+// Distance tables may be incomplete; only a table that could not be built is refused.
+bool DistanceTableBuilt(HuffBuildResult built) {
+    return built == HuffBuildResult::Complete || built == HuffBuildResult::Incomplete;
+}
+
+unsigned TakeBits(DecoderState& s, unsigned n) {
+    s.FetchBits(n);
+    const unsigned value = s.BitBuffer & LowBitMask[n];
+    s.DropBits(n);
     return value;
 }
 
 // Puts one byte into the window, writing the window out when it is full.
-bool PutByte(std::uint8_t byte) {
-    OutputWindow[WindowFill++] = byte;
-    if (WindowFill < WindowSize) return true;
-    WindowFill = 0;
-    return WriteWindow(WindowSize);
+bool PutByte(DecoderState& s, std::uint8_t byte) {
+    s.OutputWindow[s.WindowFill++] = byte;
+    if (s.WindowFill < WindowSize) return true;
+    s.WindowFill = 0;
+    return s.WriteWindow(WindowSize);
 }
 
-int InflateStored() {
-    DropBits(BitCount % 8);
-    const unsigned length = TakeBits(16);
-    FetchBits(16);
-    if (length != (~BitBuffer & 0xFFFF)) return ExtractBadData;
-    DropBits(16);
+int InflateStored(DecoderState& s) {
+    s.DropBits(s.BitCount % 8);
+    const unsigned length = TakeBits(s, 16);
+    s.FetchBits(16);
+    if (length != (~s.BitBuffer & 0xFFFF)) return ExtractBadData;
+    s.DropBits(16);
 
     unsigned left = length;
-    while (left != 0 && !AbortFlag && !InputExhausted) {
-        if (BitCount == 0 && InputPos <= InputLast) {
+    while (left != 0 && !s.AbortFlag && !s.InputExhausted) {
+        if (s.BitCount == 0 && s.InputPos <= s.InputLast) {
             // Whole bytes straight from the input buffer; refills happen where the
             // byte-wise reader would make them.
-            const unsigned chunk = std::min({left, unsigned(InputLast - InputPos + 1),
-                                             unsigned(WindowSize - WindowFill)});
-            std::memcpy(OutputWindow + WindowFill, InputBuffer + InputPos, chunk);
-            InputPos = static_cast<std::int16_t>(InputPos + chunk);
+            const unsigned chunk = std::min({left, unsigned(s.InputLast - s.InputPos + 1),
+                                             unsigned(WindowSize - s.WindowFill)});
+            std::memcpy(s.OutputWindow + s.WindowFill, s.InputBuffer + s.InputPos, chunk);
+            s.InputPos = static_cast<std::int16_t>(s.InputPos + chunk);
             left -= chunk;
-            WindowFill = static_cast<std::uint16_t>(WindowFill + chunk);
-            if (WindowFill == WindowSize) {
-                WindowFill = 0;
-                if (!WriteWindow(WindowSize)) return ExtractWriteFailed;
+            s.WindowFill = static_cast<std::uint16_t>(s.WindowFill + chunk);
+            if (s.WindowFill == WindowSize) {
+                s.WindowFill = 0;
+                if (!s.WriteWindow(WindowSize)) return ExtractWriteFailed;
             }
             continue;
         }
         --left;
-        FetchBits(8);
-        if (!PutByte(static_cast<std::uint8_t>(BitBuffer))) return ExtractWriteFailed;
-        DropBits(8);
+        s.FetchBits(8);
+        if (!PutByte(s, static_cast<std::uint8_t>(s.BitBuffer))) return ExtractWriteFailed;
+        s.DropBits(8);
     }
-    if (AbortFlag) return ExtractAborted;
-    if (InputExhausted) return ExtractReadFailed;
+    if (s.AbortFlag) return ExtractAborted;
+    if (s.InputExhausted) return ExtractReadFailed;
     return ExtractOk;
 }
 
-int InflateFixed() {
+int InflateFixed(DecoderState& s) {
     std::uint16_t lengths[LiteralSymbols];
     std::fill(lengths, lengths + 144, 8);
     std::fill(lengths + 144, lengths + 256, 9);
@@ -107,40 +113,42 @@ int InflateFixed() {
     std::fill(lengths + 280, lengths + 288, 8);
     TableOwner literals;
     literals.bits = FixedLiteralLookupBits;
-    const int built = BuildHuffTable(lengths, LiteralSymbols, SimpleLiteralSymbols, LengthBase,
-                                     LengthExtra, literals.table, literals.bits);
-    if (built != 0) return built;
+    const HuffBuildResult built = BuildHuffTable(lengths, LiteralSymbols, SimpleLiteralSymbols, LengthBase,
+                                                 LengthExtra, literals.table, literals.bits);
+    // The fixed lengths always make a complete code, so only running out of memory fails
+    // here; the builder's code is passed on as the block's result, number for number.
+    if (built != HuffBuildResult::Complete) return static_cast<int>(built);
 
     std::fill(lengths, lengths + FixedDistanceSymbols, 5);
     TableOwner distances;
     distances.bits = FixedDistanceLookupBits;
-    if (BuildHuffTable(lengths, FixedDistanceSymbols, 0, DistanceBase, DistanceExtra,
-                       distances.table, distances.bits) > 1)
+    if (!DistanceTableBuilt(BuildHuffTable(lengths, FixedDistanceSymbols, 0, DistanceBase, DistanceExtra,
+                                           distances.table, distances.bits)))
         return ExtractBadData;
-    return InflateCodes(literals.table, distances.table, unsigned(literals.bits),
-                        unsigned(distances.bits));
+    return InflateCodes(s, literals.table, distances.table, unsigned(literals.bits), unsigned(distances.bits));
 }
 
 // Reads the literal/length and distance code lengths of a dynamic block into lengths.
-int ReadCodeLengths(std::uint16_t* lengths, unsigned total) {
-    const unsigned codeLengthCount = 4 + TakeBits(4);
+int ReadCodeLengths(DecoderState& s, std::uint16_t* lengths, unsigned total) {
+    const unsigned codeLengthCount = 4 + TakeBits(s, 4);
     std::uint16_t codeLengths[CodeLengthSymbols] = {};
-    for (unsigned k = 0; k < codeLengthCount; ++k) codeLengths[CodeLengthOrder[k]] = static_cast<std::uint16_t>(TakeBits(3));
+    for (unsigned k = 0; k < codeLengthCount; ++k)
+        codeLengths[CodeLengthOrder[k]] = static_cast<std::uint16_t>(TakeBits(s, 3));
 
     TableOwner code;
     code.bits = CodeLengthLookupBits;
-    if (BuildHuffTable(codeLengths, CodeLengthSymbols, CodeLengthSymbols, nullptr, nullptr,
-                       code.table, code.bits) != 0)
+    if (BuildHuffTable(codeLengths, CodeLengthSymbols, CodeLengthSymbols, nullptr, nullptr, code.table,
+                       code.bits) != HuffBuildResult::Complete)
         return ExtractBadData;
     if (!code.table) return ExtractBadData;
 
     unsigned filled = 0;
     std::uint16_t previous = 0;
     while (filled < total) {
-        FetchBits(unsigned(code.bits));
-        const HuffEntry& entry = code.table[BitBuffer & LowBitMask[code.bits]];
+        s.FetchBits(unsigned(code.bits));
+        const HuffEntry& entry = code.table[s.BitBuffer & LowBitMask[code.bits]];
         if (entry.Op == OpInvalid) return ExtractBadData;
-        DropBits(entry.Bits);
+        s.DropBits(entry.Bits);
         const unsigned symbol = entry.Value;
         if (symbol < 16) {
             lengths[filled++] = previous = static_cast<std::uint16_t>(symbol);
@@ -149,15 +157,15 @@ int ReadCodeLengths(std::uint16_t* lengths, unsigned total) {
         unsigned repeat;
         std::uint16_t value = 0;
         if (symbol == 16) {
-            repeat = 3 + TakeBits(2);
-            if (filled + repeat > total) return ExtractCrcMismatch;
+            repeat = 3 + TakeBits(s, 2);
+            if (filled + repeat > total) return ExtractCrcMismatch;  // malformed header: the CRC code on purpose
             value = previous;
         } else if (symbol == 17) {
-            repeat = 3 + TakeBits(3);
-            if (filled + repeat > total) return ExtractCrcMismatch;
+            repeat = 3 + TakeBits(s, 3);
+            if (filled + repeat > total) return ExtractCrcMismatch;  // malformed header: the CRC code on purpose
             previous = 0;
         } else {
-            repeat = 11 + TakeBits(7);
+            repeat = 11 + TakeBits(s, 7);
             if (filled + repeat > total) return ExtractBadData;
             previous = 0;
         }
@@ -167,47 +175,48 @@ int ReadCodeLengths(std::uint16_t* lengths, unsigned total) {
     return ExtractOk;
 }
 
-int InflateDynamic() {
-    const unsigned literalCount = 257 + TakeBits(5);
-    const unsigned distanceCount = 1 + TakeBits(5);
+int InflateDynamic(DecoderState& s) {
+    const unsigned literalCount = 257 + TakeBits(s, 5);
+    const unsigned distanceCount = 1 + TakeBits(s, 5);
+    // A malformed header; it answers with the CRC-mismatch code on purpose.
     if (literalCount > MaxLiteralCodes || distanceCount > MaxDistanceCodes) return ExtractCrcMismatch;
 
     std::uint16_t lengths[MaxLiteralCodes + MaxDistanceCodes] = {};
-    if (const int read = ReadCodeLengths(lengths, literalCount + distanceCount); read != 0) return read;
+    if (const int read = ReadCodeLengths(s, lengths, literalCount + distanceCount); read != ExtractOk) return read;
 
     TableOwner literals;
     literals.bits = LiteralLookupBits;
-    if (BuildHuffTable(lengths, literalCount, SimpleLiteralSymbols, LengthBase, LengthExtra,
-                       literals.table, literals.bits) != 0)
+    if (BuildHuffTable(lengths, literalCount, SimpleLiteralSymbols, LengthBase, LengthExtra, literals.table,
+                       literals.bits) != HuffBuildResult::Complete)
         return ExtractBadData;
     TableOwner distances;
     distances.bits = DistanceLookupBits;
-    if (BuildHuffTable(lengths + literalCount, distanceCount, 0, DistanceBase, DistanceExtra,
-                       distances.table, distances.bits) > 1)
-        return ExtractBadData;  // an incomplete distance code is allowed
-    return InflateCodes(literals.table, distances.table, unsigned(literals.bits),
-                        unsigned(distances.bits));
+    if (!DistanceTableBuilt(BuildHuffTable(lengths + literalCount, distanceCount, 0, DistanceBase, DistanceExtra,
+                                           distances.table, distances.bits)))
+        return ExtractBadData;
+    return InflateCodes(s, literals.table, distances.table, unsigned(literals.bits), unsigned(distances.bits));
 }
 
-int InflateBlock(int& last) {
-    last = static_cast<int>(TakeBits(1));
-    switch (TakeBits(2)) {
-        case BlockStored: return InflateStored();
-        case BlockFixed: return InflateFixed();
-        case BlockDynamic: return InflateDynamic();
+// Decodes one block; last receives its final-block bit.
+int InflateBlock(DecoderState& s, bool& last) {
+    last = TakeBits(s, 1) != 0;
+    switch (TakeBits(s, 2)) {
+        case BlockStored: return InflateStored(s);
+        case BlockFixed: return InflateFixed(s);
+        case BlockDynamic: return InflateDynamic(s);
         default: return ExtractBadData;
     }
 }
 
 }  // namespace
 
-int Inflate() {
-    ResetInput();
-    int last = 0;
+int Inflate(DecoderState& s) {
+    s.ResetInput();
+    bool last = false;
     do {
-        if (const int result = InflateBlock(last); result != 0) return result;
+        if (const int result = InflateBlock(s, last); result != ExtractOk) return result;
     } while (!last);
-    return WriteWindow(WindowFill) ? ExtractOk : ExtractWriteFailed;
+    return s.WriteWindow(s.WindowFill) ? ExtractOk : ExtractWriteFailed;
 }
 
 }  // namespace unzip

@@ -7,14 +7,12 @@
 #include "unzip/inflate_codes.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
-#include "unzip/engine.h"
+#include "unzip/little_endian.h"
+#include "unzip/results.h"
 
 namespace unzip {
-
-bool UseFastInflate = true;
 
 namespace {
 
@@ -29,96 +27,89 @@ static_assert(MaxSymbolBits <= 56, "a topped-up accumulator holds a whole symbol
 const HuffEntry EmptyTable[1] = {{OpInvalid, 0, 0, nullptr}};
 
 // Walks a table with the bit reader; null for an invalid code or an empty table.
-const HuffEntry* DecodeSymbol(const HuffEntry* table, unsigned bits) {
+const HuffEntry* DecodeSymbol(DecoderState& s, const HuffEntry* table, unsigned bits) {
     if (!table) return nullptr;
-    FetchBits(bits);
-    const HuffEntry* entry = &table[BitBuffer & LowBitMask[bits]];
+    s.FetchBits(bits);
+    const HuffEntry* entry = &table[s.BitBuffer & LowBitMask[bits]];
     while (entry->Op > OpLiteral) {
         if (entry->Op == OpInvalid) return nullptr;
-        DropBits(entry->Bits);
+        s.DropBits(entry->Bits);
         const unsigned n = entry->Op - OpLiteral;
-        FetchBits(n);
-        entry = &entry->SubTable[BitBuffer & LowBitMask[n]];
+        s.FetchBits(n);
+        entry = &entry->SubTable[s.BitBuffer & LowBitMask[n]];
     }
-    DropBits(entry->Bits);
+    s.DropBits(entry->Bits);
     return entry;
 }
 
-unsigned TakeExtra(unsigned n) {
-    FetchBits(n);
-    const unsigned value = BitBuffer & LowBitMask[n];
-    DropBits(n);
+unsigned TakeExtra(DecoderState& s, unsigned n) {
+    s.FetchBits(n);
+    const unsigned value = s.BitBuffer & LowBitMask[n];
+    s.DropBits(n);
     return value;
 }
 
 // Copies a match in up to three chunks, split where source or destination reaches
 // the window's end; the window is written each time it fills.
-bool CopyMatch(unsigned length, unsigned distance) {
-    unsigned source = (WindowFill - distance) & WindowMask;
+bool CopyMatch(DecoderState& s, unsigned length, unsigned distance) {
+    unsigned source = (s.WindowFill - distance) & WindowMask;
     while (length != 0) {
         source &= WindowMask;
-        const unsigned chunk = std::min(WindowSize - std::max<unsigned>(source, WindowFill), length);
-        std::uint8_t* to = OutputWindow + WindowFill;
-        const std::uint8_t* from = OutputWindow + source;
-        if (int(WindowFill) - int(source) >= int(chunk)) {
+        const unsigned chunk = std::min(WindowSize - std::max<unsigned>(source, s.WindowFill), length);
+        std::uint8_t* to = s.OutputWindow + s.WindowFill;
+        const std::uint8_t* from = s.OutputWindow + source;
+        if (int(s.WindowFill) - int(source) >= int(chunk)) {
             std::memcpy(to, from, chunk);
         } else {
             for (unsigned k = 0; k < chunk; ++k) to[k] = from[k];  // repeats short patterns
         }
         source += chunk;
-        WindowFill = static_cast<std::uint16_t>(WindowFill + chunk);
+        s.WindowFill = static_cast<std::uint16_t>(s.WindowFill + chunk);
         length -= chunk;
-        if (WindowFill == WindowSize) {
-            WindowFill = 0;
-            if (!WriteWindow(WindowSize)) return false;
+        if (s.WindowFill == WindowSize) {
+            s.WindowFill = 0;
+            if (!s.WriteWindow(WindowSize)) return false;
         }
     }
     return true;
 }
 
 // One symbol through the shared reader. KeepGoing after a literal or a match.
-int SlowSymbol(const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
+int SlowSymbol(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
                unsigned distanceBits) {
-    const HuffEntry* entry = DecodeSymbol(literals, literalBits);
+    const HuffEntry* entry = DecodeSymbol(s, literals, literalBits);
     if (!entry) return ExtractBadData;
     if (entry->Op == OpLiteral) {
-        OutputWindow[WindowFill++] = static_cast<std::uint8_t>(entry->Value);
-        if (WindowFill == WindowSize) {
-            WindowFill = 0;
-            if (!WriteWindow(WindowSize)) return ExtractWriteFailed;
+        s.OutputWindow[s.WindowFill++] = static_cast<std::uint8_t>(entry->Value);
+        if (s.WindowFill == WindowSize) {
+            s.WindowFill = 0;
+            if (!s.WriteWindow(WindowSize)) return ExtractWriteFailed;
         }
         return KeepGoing;
     }
     if (entry->Op == OpEndOfBlock) return ExtractOk;
-    const unsigned length = entry->Value + TakeExtra(entry->Op);
-    const HuffEntry* far = DecodeSymbol(distances, distanceBits);
+    const unsigned length = entry->Value + TakeExtra(s, entry->Op);
+    const HuffEntry* far = DecodeSymbol(s, distances, distanceBits);
     if (!far) return ExtractBadData;
-    const unsigned distance = far->Value + TakeExtra(far->Op);
-    return CopyMatch(length, distance) ? KeepGoing : ExtractWriteFailed;
-}
-
-inline std::uint64_t Load64(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-    return v;
+    const unsigned distance = far->Value + TakeExtra(s, far->Op);
+    return CopyMatch(s, length, distance) ? KeepGoing : ExtractWriteFailed;
 }
 
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
 // when the margin is used up, else the block's result.
-int FastSymbols(const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
+int FastSymbols(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
                 unsigned distanceBits) {
     const HuffEntry* const literalTable = literals ? literals : EmptyTable;
     const HuffEntry* const distanceTable = distances ? distances : EmptyTable;
-    const std::int32_t loadLimit = InputLast + 1 - std::int32_t(AccumulatorLoad);
-    std::int32_t pos = InputPos;
+    const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
+    std::int32_t pos = s.InputPos;
     if (pos > loadLimit) return KeepGoing;
     const std::int32_t startPos = pos;
-    const std::uint8_t* const input = InputBuffer;
-    std::uint64_t bits = BitBuffer;
-    unsigned count = BitCount;
-    std::uint8_t* const window = OutputWindow;
-    unsigned fill = WindowFill;
+    const std::uint8_t* const input = s.InputBuffer;
+    std::uint64_t bits = s.BitBuffer;
+    unsigned count = s.BitCount;
+    std::uint8_t* const window = s.OutputWindow;
+    unsigned fill = s.WindowFill;
     const std::uint64_t literalMask = literals ? (std::uint64_t(1) << literalBits) - 1 : 0;
     const std::uint64_t distanceMask = distances ? (std::uint64_t(1) << distanceBits) - 1 : 0;
     int result = KeepGoing;
@@ -126,7 +117,7 @@ int FastSymbols(const HuffEntry* literals, const HuffEntry* distances, unsigned 
     while (pos <= loadLimit) {
         // Top up to 56..63 bits; the bits above `count` are the next byte's, loaded
         // again identically on the next top-up.
-        bits |= Load64(input + pos) << count;
+        bits |= ReadLe64(input + pos) << count;
         pos += (63 - count) >> 3;
         count |= 56;
 
@@ -147,7 +138,7 @@ int FastSymbols(const HuffEntry* literals, const HuffEntry* distances, unsigned 
             window[fill++] = static_cast<std::uint8_t>(entry->Value);
             if (fill == WindowSize) {
                 fill = 0;
-                if (!WriteWindow(WindowSize)) {
+                if (!s.WriteWindow(WindowSize)) {
                     result = ExtractWriteFailed;
                     goto done;
                 }
@@ -203,19 +194,19 @@ int FastSymbols(const HuffEntry* literals, const HuffEntry* distances, unsigned 
             }
             if (fill == WindowSize) {
                 fill = 0;
-                if (!WriteWindow(WindowSize)) {
+                if (!s.WriteWindow(WindowSize)) {
                     result = ExtractWriteFailed;
                     goto done;
                 }
             }
         } else {
-            WindowFill = static_cast<std::uint16_t>(fill);
-            if (!CopyMatch(length, distance)) {
-                fill = WindowFill;
+            s.WindowFill = static_cast<std::uint16_t>(fill);
+            if (!CopyMatch(s, length, distance)) {
+                fill = s.WindowFill;
                 result = ExtractWriteFailed;
                 goto done;
             }
-            fill = WindowFill;
+            fill = s.WindowFill;
         }
     }
 
@@ -225,26 +216,26 @@ done:
     const unsigned giveBack = std::min<unsigned>(count >> 3, unsigned(pos - startPos));
     pos -= std::int32_t(giveBack);
     count -= giveBack * 8;
-    BitBuffer = static_cast<std::uint32_t>(bits & ((std::uint64_t(1) << count) - 1));
-    BitCount = static_cast<std::uint8_t>(count);
-    InputPos = static_cast<std::int16_t>(pos);
-    WindowFill = static_cast<std::uint16_t>(fill);
+    s.BitBuffer = static_cast<std::uint32_t>(bits & ((std::uint64_t(1) << count) - 1));
+    s.BitCount = static_cast<std::uint8_t>(count);
+    s.InputPos = static_cast<std::int16_t>(pos);
+    s.WindowFill = static_cast<std::uint16_t>(fill);
     return result;
 }
 
 }  // namespace
 
-int InflateCodes(const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
+int InflateCodes(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
                  unsigned distanceBits) {
-    while (!AbortFlag && !InputExhausted) {
-        if (UseFastInflate) {
-            const int result = FastSymbols(literals, distances, literalBits, distanceBits);
+    while (!s.AbortFlag && !s.InputExhausted) {
+        if (s.FastInflate) {
+            const int result = FastSymbols(s, literals, distances, literalBits, distanceBits);
             if (result != KeepGoing) return result;
         }
-        const int result = SlowSymbol(literals, distances, literalBits, distanceBits);
+        const int result = SlowSymbol(s, literals, distances, literalBits, distanceBits);
         if (result != KeepGoing) return result;
     }
-    return AbortFlag ? ExtractAborted : ExtractReadFailed;
+    return s.AbortFlag ? ExtractAborted : ExtractReadFailed;
 }
 
 }  // namespace unzip

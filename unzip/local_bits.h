@@ -1,22 +1,17 @@
-// A register copy of the engine's bit reader for the hot loops of the legacy decoders.
+// A register copy of a decoder's bit reader for the hot loops of the legacy decoders.
 // It takes bytes exactly as ReadInputByte does and only as far as asked, so the input
 // position is the same as with FetchBits and DropBits; the accumulator goes back into
 // BitBuffer and BitCount when the reader is destroyed.
 #pragma once
 #include <cstdint>
 
-#include "unzip/engine.h"
+#include "unzip/decoder_state.h"
 
 namespace unzip {
 
-inline std::uint8_t NextInputByte() {
-    if (InputPos > InputLast) RefillInput();
-    return InputBuffer[InputPos++];
-}
-
 class LocalBits {
 public:
-    LocalBits() : buffer_(BitBuffer), count_(BitCount) {}
+    explicit LocalBits(DecoderState& s) : s_(s), buffer_(s.BitBuffer), count_(s.BitCount) {}
     ~LocalBits() { Store(); }
     LocalBits(const LocalBits&) = delete;
     LocalBits& operator=(const LocalBits&) = delete;
@@ -41,11 +36,18 @@ public:
         return v;
     }
     void Store() {
-        BitBuffer = buffer_;
-        BitCount = static_cast<std::uint8_t>(count_);
+        s_.BitBuffer = buffer_;
+        s_.BitCount = static_cast<std::uint8_t>(count_);
     }
 
 private:
+    // ReadInputByte, inline.
+    std::uint8_t NextInputByte() {
+        if (s_.InputPos > s_.InputLast) s_.RefillInput();
+        return s_.InputBuffer[s_.InputPos++];
+    }
+
+    DecoderState& s_;
     std::uint32_t buffer_;
     unsigned count_;
 };

@@ -1,12 +1,13 @@
 // The output side shared by explode and unreduce: a power-of-two window at the start of
-// OutputWindow, written out whenever it fills, with matches copied in chunks that never
-// cross the window's end. Until the window has been written once, a match source at or
-// past the write position lies before the entry's first byte and reads as zeros.
+// the decoder's output window, written out whenever it fills, with matches copied in
+// chunks that never cross the window's end. Until the window has been written once, a
+// match source at or past the write position lies before the entry's first byte and
+// reads as zeros.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
-#include "unzip/engine.h"
+#include "unzip/decoder_state.h"
 
 namespace unzip {
 
@@ -15,17 +16,19 @@ class SlidingOutput {
     static_assert((Size & (Size - 1)) == 0 && Size <= WindowSize);
 
 public:
-    unsigned Position() const { return pos_; }
+    explicit SlidingOutput(DecoderState& s) : s_(s), window_(s.OutputWindow) {}
+    SlidingOutput(const SlidingOutput&) = delete;
+    SlidingOutput& operator=(const SlidingOutput&) = delete;
 
     // False when the window had to be written and the write failed.
     bool Put(std::uint8_t byte) {
-        OutputWindow[pos_++] = byte;
+        window_[pos_++] = byte;
         return pos_ != Size || WrapAround();
     }
 
     // distance is 1 to Size - 1.
     bool Copy(unsigned distance, unsigned length) {
-        std::uint8_t* const window = OutputWindow;
+        std::uint8_t* const window = window_;
         unsigned source = (pos_ - distance) & (Size - 1);
         while (length > 0) {
             unsigned chunk = Size - (source > pos_ ? source : pos_);
@@ -46,15 +49,17 @@ public:
     }
 
     // Writes what the window holds since its last write.
-    bool Finish() { return WriteWindow(static_cast<std::uint16_t>(pos_)); }
+    bool Finish() { return s_.WriteWindow(static_cast<std::uint16_t>(pos_)); }
 
 private:
     bool WrapAround() {
         pos_ = 0;
         firstPass_ = false;
-        return WriteWindow(static_cast<std::uint16_t>(Size));
+        return s_.WriteWindow(static_cast<std::uint16_t>(Size));
     }
 
+    DecoderState& s_;
+    std::uint8_t* const window_;
     unsigned pos_ = 0;
     bool firstPass_ = true;
 };

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "unzip/engine.h"
 #include "unzip/local_bits.h"
+#include "unzip/methods.h"
+#include "unzip/results.h"
 #include "unzip/sliding_output.h"
 
 namespace unzip {
@@ -59,77 +60,85 @@ void LoadFollowerSets(LocalBits& bits, FollowerSets& sets) {
     }
 }
 
+// Where the expansion of the decoded byte stream stands.
+enum class Expansion {
+    Plain,         // bytes are output; the intro byte starts a match
+    AfterIntro,    // 0: a literal intro byte; else the byte holding length and distance bits
+    LengthByte,    // the length reached its mask: this byte adds to it
+    DistanceByte,  // the low distance byte: the match is copied
+};
+
 }  // namespace
 
-int Unreduce(int method) {
-    InputExhausted = false;
-    BitBuffer = 0;
-    BitCount = 0;
-    InputPos = 0;
-    InputLast = -1;
+int Unreduce(DecoderState& s, int method) {
+    s.InputExhausted = false;
+    s.BitBuffer = 0;
+    s.BitCount = 0;
+    s.InputPos = 0;
+    s.InputLast = -1;
     const int reduceFactor = method - 1;
     if (reduceFactor < 1 || reduceFactor > 4) return ExtractUnsupported;
     const FactorRow factor = Factors[reduceFactor];
 
     auto rows = std::make_unique<std::uint16_t[][FollowerSlots]>(256);  // zero-filled
     FollowerSets sets{{}, rows.get()};
-    LocalBits bits;
+    LocalBits bits(s);
     LoadFollowerSets(bits, sets);
 
-    SlidingOutput<ReduceWindow> out;
-    std::int32_t remaining = UncompressedSize;
-    unsigned last = 0;
-    unsigned state = 0;
-    unsigned v = 0;
+    SlidingOutput<ReduceWindow> out(s);
+    std::int32_t remaining = s.UncompressedSize;
+    unsigned previous = 0;  // the byte decoded last, whose follower set codes the next
+    Expansion state = Expansion::Plain;
+    unsigned matchByte = 0;
     unsigned length = 0;
-    while (remaining > 0 && !AbortFlag && !InputExhausted) {
-        unsigned c;
-        const unsigned n = sets.count[last];
+    while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
+        unsigned byte;
+        const unsigned n = sets.count[previous];
         if (n == 0) {
-            c = bits.Take(8);
+            byte = bits.Take(8);
         } else {
             bits.Fetch(1);
             const std::uint32_t plain = bits.Peek(1);
             bits.Drop(1);
-            c = plain ? bits.Take(8) : sets.followers[last][bits.Take(FollowerIndexBits.bits[n])];
+            byte = plain ? bits.Take(8) : sets.followers[previous][bits.Take(FollowerIndexBits.bits[n])];
         }
-        last = c;
+        previous = byte;
 
         switch (state) {
-        case 0:
-            if (c == MatchIntro) {
-                state = 1;
+        case Expansion::Plain:
+            if (byte == MatchIntro) {
+                state = Expansion::AfterIntro;
                 continue;
             }
             --remaining;
-            if (!out.Put(static_cast<std::uint8_t>(c))) return ExtractWriteFailed;
+            if (!out.Put(static_cast<std::uint8_t>(byte))) return ExtractWriteFailed;
             continue;
-        case 1:
-            if (c == 0) {
-                state = 0;
+        case Expansion::AfterIntro:
+            if (byte == 0) {
+                state = Expansion::Plain;
                 --remaining;
                 if (!out.Put(MatchIntro)) return ExtractWriteFailed;
                 continue;
             }
-            v = c;
-            length = v & factor.lengthMask;
-            state = length == factor.lengthMask ? 2 : 3;
+            matchByte = byte;
+            length = matchByte & factor.lengthMask;
+            state = length == factor.lengthMask ? Expansion::LengthByte : Expansion::DistanceByte;
             continue;
-        case 2:
-            length += c;
-            state = 3;
+        case Expansion::LengthByte:
+            length += byte;
+            state = Expansion::DistanceByte;
             continue;
-        default: {
-            const unsigned distance = ((v >> factor.distanceShift) & factor.distanceMask) * 256 + c + 1;
+        case Expansion::DistanceByte: {
+            const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + byte + 1;
             remaining -= static_cast<std::int32_t>(length + MinMatch);
-            state = 0;
+            state = Expansion::Plain;
             if (!out.Copy(distance, length + MinMatch)) return ExtractWriteFailed;
         }
         }
     }
-    if (AbortFlag) return ExtractAborted;
+    if (s.AbortFlag) return ExtractAborted;
     if (!out.Finish()) return ExtractWriteFailed;
-    return InputExhausted ? ExtractReadFailed : ExtractOk;
+    return s.InputExhausted ? ExtractReadFailed : ExtractOk;
 }
 
 }  // namespace unzip

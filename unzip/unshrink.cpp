@@ -1,12 +1,13 @@
 // Unshrink: method 1, a dynamic LZW code of 9 to 13 bits. Code 256 escapes: 256,1 widens
 // the code by a bit, 256,2 frees the leaf codes (partial clear). Codes 257 to 8191 are
-// defined by the data, always the lowest free code first. All tables live inside
-// OutputWindow, so nothing is allocated.
+// defined by the data, always the lowest free code first. All tables live inside the
+// decoder's output window, so nothing is allocated.
 #include <cstdint>
 #include <cstring>
 
-#include "unzip/engine.h"
 #include "unzip/local_bits.h"
+#include "unzip/methods.h"
+#include "unzip/results.h"
 
 namespace unzip {
 namespace {
@@ -19,7 +20,7 @@ constexpr int EscapePartialClear = 2;
 constexpr int FirstFreeCode = 257;
 constexpr int CodeLimit = 8192;  // codes end at 8191; FreeHead == CodeLimit: none free
 
-// Layout of OutputWindow; the four areas fill it exactly. The output buffer comes first
+// Layout of the output window; the four areas fill it exactly. The output buffer comes first
 // because WriteWindow writes from the window's first byte.
 constexpr unsigned OutputBytes = 767;
 constexpr unsigned TableCells = 7936;  // codes 257 to 8192; code 8192 is never defined
@@ -30,10 +31,12 @@ constexpr unsigned StackSlots = 8193;
 static_assert(StackOffset + StackSlots == WindowSize);
 static_assert(StackSlots >= CodeLimit);
 
-// The code tables over the window. PrefixOf cells sit at an odd offset, hence memcpy.
+// The code tables over the window. Prefix cells sit at an odd offset, hence memcpy.
 struct CodeTable {
-    std::uint8_t* prefix = OutputWindow + PrefixOffset - 2 * FirstFreeCode;
-    std::uint8_t* suffix = OutputWindow + SuffixOffset - FirstFreeCode;
+    explicit CodeTable(std::uint8_t* window)
+        : prefix(window + PrefixOffset - 2 * FirstFreeCode), suffix(window + SuffixOffset - FirstFreeCode) {}
+    std::uint8_t* const prefix;
+    std::uint8_t* const suffix;
 
     // For a code in use its prefix code; for a free code the negated next free code.
     int Prefix(int code) const {
@@ -52,15 +55,19 @@ struct CodeTable {
 // Decoded bytes gather in the first OutputBytes bytes of the window.
 class ShrunkOutput {
 public:
+    explicit ShrunkOutput(DecoderState& s) : s_(s), window_(s.OutputWindow) {}
+    ShrunkOutput(const ShrunkOutput&) = delete;
+    ShrunkOutput& operator=(const ShrunkOutput&) = delete;
+
     bool Put(std::uint8_t b) {
-        OutputWindow[count_++] = b;
+        window_[count_++] = b;
         return count_ != OutputBytes || Flush();
     }
     bool PutBlock(const std::uint8_t* p, unsigned n) {
         while (n > 0) {
             unsigned chunk = OutputBytes - count_;
             if (chunk > n) chunk = n;
-            std::memcpy(OutputWindow + count_, p, chunk);
+            std::memcpy(window_ + count_, p, chunk);
             count_ += chunk;
             p += chunk;
             n -= chunk;
@@ -71,10 +78,12 @@ public:
     bool Flush() {
         unsigned n = count_;
         count_ = 0;
-        return WriteWindow(static_cast<std::uint16_t>(n));
+        return s_.WriteWindow(static_cast<std::uint16_t>(n));
     }
 
 private:
+    DecoderState& s_;
+    std::uint8_t* const window_;
     unsigned count_ = 0;
 };
 
@@ -82,11 +91,11 @@ private:
 // codes into one list in increasing order. The decode stack, empty between codes, holds
 // a flag per code meanwhile: set for a code that some code in use names as its prefix.
 // Both loops are branch-free: writes that must not land go to a sink (flag slot 0, and
-// the PrefixOf cell of code 8192, which no code can name).
-void PartialClear(const CodeTable& t, std::uint8_t* isPrefix, int& freeHead) {
+// the prefix cell of code 8192, which no code can name).
+void PartialClear(const CodeTable& codes, std::uint8_t* isPrefix, int& freeHead) {
     std::memset(isPrefix, 0, CodeLimit);
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
-        const int p = t.Prefix(c);  // negative for a free code
+        const int p = codes.Prefix(c);  // negative for a free code
         isPrefix[p >= FirstFreeCode ? p : 0] = 1;
     }
     // A free code named by damaged data stays free: its own cell is negative.
@@ -94,94 +103,93 @@ void PartialClear(const CodeTable& t, std::uint8_t* isPrefix, int& freeHead) {
     int last = Sink;
     int head = Sink;
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
-        const bool keep = isPrefix[c] && t.Prefix(c) >= 0;
-        t.SetPrefix(keep ? Sink : last, -c);
+        const bool keep = isPrefix[c] && codes.Prefix(c) >= 0;
+        codes.SetPrefix(keep ? Sink : last, -c);
         head = (!keep && head == Sink) ? c : head;
         last = keep ? last : c;
     }
-    if (last != Sink) t.SetPrefix(last, -CodeLimit);
-    t.SetPrefix(Sink, 0);
+    if (last != Sink) codes.SetPrefix(last, -CodeLimit);
+    codes.SetPrefix(Sink, 0);
     freeHead = head;
 }
 
 }  // namespace
 
-int Unshrink() {
-    if (CompressedSize == UnknownSizeMarker) return ExtractUnsupported;
-    InputPos = 0;
-    InputLast = -1;
-    WindowFill = 0;
-    BitCount = 0;
-    BitBuffer = 0;
+int Unshrink(DecoderState& s) {
+    if (s.CompressedSize == UnknownSizeMarker) return ExtractUnsupported;
+    s.InputPos = 0;
+    s.InputLast = -1;
+    s.WindowFill = 0;
+    s.BitCount = 0;
+    s.BitBuffer = 0;
 
-    std::memset(OutputWindow, 0, WindowSize);
-    const CodeTable t;
-    for (int c = FirstFreeCode; c < CodeLimit; ++c) t.SetPrefix(c, -(c + 1));
+    std::memset(s.OutputWindow, 0, WindowSize);
+    const CodeTable codes(s.OutputWindow);
+    for (int c = FirstFreeCode; c < CodeLimit; ++c) codes.SetPrefix(c, -(c + 1));
     int freeHead = FirstFreeCode;
-    std::uint8_t* const stack = OutputWindow + StackOffset;
-    ShrunkOutput out;
-    LocalBits bits;
+    std::uint8_t* const stack = s.OutputWindow + StackOffset;
+    ShrunkOutput out(s);
+    LocalBits bits(s);
     unsigned codeBits = FirstCodeBits;
-    std::int64_t bitsLeft = std::int64_t(CompressedSize) * 8;
+    std::int64_t bitsLeft = std::int64_t(s.CompressedSize) * 8;
 
     // An entry too short for one code holds nothing (an empty file).
-    int oldCode = 0;
-    std::uint8_t finChar = 0;
+    int previousCode = 0;
+    std::uint8_t firstByte = 0;  // of the string decoded last
     if (bitsLeft >= FirstCodeBits) {
-        oldCode = static_cast<int>(bits.Take(FirstCodeBits));
+        previousCode = static_cast<int>(bits.Take(FirstCodeBits));
         bitsLeft -= FirstCodeBits;
-        finChar = static_cast<std::uint8_t>(oldCode);
-        if (!out.Put(finChar)) return ExtractWriteFailed;
+        firstByte = static_cast<std::uint8_t>(previousCode);
+        if (!out.Put(firstByte)) return ExtractWriteFailed;
     }
 
-    while (!AbortFlag && !InputExhausted && codeBits <= bitsLeft) {
+    while (!s.AbortFlag && !s.InputExhausted && codeBits <= bitsLeft) {
         int code = static_cast<int>(bits.Take(codeBits));
         bitsLeft -= codeBits;
         if (code == Escape) {
-            int what = static_cast<int>(bits.Take(codeBits));
+            const int what = static_cast<int>(bits.Take(codeBits));
             bitsLeft -= codeBits;
             if (what == EscapeWiden) {
                 if (++codeBits > MaxCodeBits) return ExtractBadData;
             } else if (what == EscapePartialClear) {
-                PartialClear(t, stack, freeHead);
+                PartialClear(codes, stack, freeHead);
             } else {
                 return ExtractBadData;
             }
             continue;
         }
 
-        const int inCode = code;
+        const int thisCode = code;
         if (code < Escape) {
-            finChar = static_cast<std::uint8_t>(code);
-            if (!out.Put(finChar)) return ExtractWriteFailed;
+            firstByte = static_cast<std::uint8_t>(code);
+            if (!out.Put(firstByte)) return ExtractWriteFailed;
         } else {
             unsigned top = StackSlots;
-            if (t.Prefix(code) < 0) {  // the code being defined: previous string + its first byte
-                stack[--top] = finChar;
-                code = oldCode;
+            if (codes.Prefix(code) < 0) {  // the code being defined: previous string + its first byte
+                stack[--top] = firstByte;
+                code = previousCode;
             }
             while (code > Escape) {
                 if (top == 0) return ExtractBadData;  // a looping chain
-                stack[--top] = t.Suffix(code);
-                code = t.Prefix(code);
+                stack[--top] = codes.Suffix(code);
+                code = codes.Prefix(code);
             }
-            finChar = static_cast<std::uint8_t>(code);
-            if (!out.Put(finChar) || !out.PutBlock(stack + top, StackSlots - top))
-                return ExtractWriteFailed;
+            firstByte = static_cast<std::uint8_t>(code);
+            if (!out.Put(firstByte) || !out.PutBlock(stack + top, StackSlots - top)) return ExtractWriteFailed;
         }
 
         if (freeHead < CodeLimit) {
             const int c = freeHead;
-            freeHead = -t.Prefix(c);
-            t.SetPrefix(c, oldCode);
-            t.SetSuffix(c, finChar);
+            freeHead = -codes.Prefix(c);
+            codes.SetPrefix(c, previousCode);
+            codes.SetSuffix(c, firstByte);
         }
-        oldCode = inCode;
+        previousCode = thisCode;
     }
 
-    if (AbortFlag) return ExtractAborted;
+    if (s.AbortFlag) return ExtractAborted;
     if (!out.Flush()) return ExtractWriteFailed;
-    return InputExhausted ? ExtractReadFailed : ExtractOk;
+    return s.InputExhausted ? ExtractReadFailed : ExtractOk;
 }
 
 }  // namespace unzip

@@ -6,6 +6,7 @@
 
 #include "archive/zipread.h"
 #include "archive_env.h"
+#include "support/little_endian_writer.h"
 
 namespace archivetest {
 namespace {
@@ -18,9 +19,8 @@ using namespace ziparchive;
 
 Bytes EndRecord(std::uint32_t directoryStart, std::uint16_t commentLength = 0) {
     Bytes r = {0x50, 0x4B, 0x05, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) r.push_back(static_cast<std::uint8_t>(directoryStart >> (8 * i)));
-    r.push_back(static_cast<std::uint8_t>(commentLength));
-    r.push_back(static_cast<std::uint8_t>(commentLength >> 8));
+    testsupport::PutLe32(r, directoryStart);
+    testsupport::PutLe16(r, commentLength);
     return r;
 }
 
@@ -286,13 +286,10 @@ TEST_F(DriveTest, IndependentWalksDoNotDisturbEachOther) {
 // --- Detection ---------------------------------------------------------------------------------
 
 Bytes Executable(std::uint16_t pages, std::uint16_t lastPageBytes, std::size_t signatureAt, std::size_t length) {
-    Bytes exe(length, 0);
-    exe[0] = 'M';
-    exe[1] = 'Z';
-    exe[2] = static_cast<std::uint8_t>(lastPageBytes);
-    exe[3] = static_cast<std::uint8_t>(lastPageBytes >> 8);
-    exe[4] = static_cast<std::uint8_t>(pages);
-    exe[5] = static_cast<std::uint8_t>(pages >> 8);
+    Bytes exe = {'M', 'Z'};
+    testsupport::PutLe16(exe, lastPageBytes);
+    testsupport::PutLe16(exe, pages);
+    exe.resize(length, 0);
     const std::uint8_t local[4] = {0x50, 0x4B, 0x03, 0x04};
     for (std::size_t i = 0; i < 4 && signatureAt + i < length; ++i) exe[signatureAt + i] = local[i];
     return exe;

@@ -9,7 +9,9 @@
 
 #include "platform/io_error.h"
 #include "platform/winpath.h"
-#include "unzip/unzip.h"
+#include "tests/support/little_endian_writer.h"
+#include "unzip/decoder.h"
+#include "unzip/little_endian.h"
 
 namespace kxfuzz {
 namespace {
@@ -17,14 +19,8 @@ namespace {
 // Output sizes stay small enough that a run cannot fill the disk.
 constexpr std::uint32_t MaxUncompressed = 1u << 22;
 
-void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using testsupport::PutLe16;
+using testsupport::PutLe32;
 
 }  // namespace
 
@@ -65,8 +61,7 @@ void WriteHostFile(const std::string& hostPath, const std::uint8_t* data, std::s
 bool SplitInput(const std::uint8_t* input, std::size_t size, EntryInput& out) {
     if (size < 5) return false;
     out.control = input[0];
-    out.uncompressedSize = (input[1] | input[2] << 8 | input[3] << 16 | std::uint32_t(input[4]) << 24) %
-                           MaxUncompressed;
+    out.uncompressedSize = unzip::ReadLe32(input + 1) % MaxUncompressed;
     out.data = input + 5;
     out.size = size - 5;
     return true;
@@ -77,20 +72,20 @@ int ExtractOne(std::uint16_t method, const EntryInput& entry) {
     std::uint32_t packed = static_cast<std::uint32_t>(entry.size);
     if ((entry.control & 0x80) && packed >= 64) packed -= 64;
     std::vector<std::uint8_t> zip;
-    Put32(zip, 0x04034B50);
-    Put16(zip, 20);
-    Put16(zip, flags);
-    Put16(zip, method);
-    Put32(zip, 0x5A8C6000);
-    Put32(zip, 0);  // CRC-32: rarely right, so most entries end with 1
-    Put32(zip, (flags & 8) ? 0 : packed);
-    Put32(zip, (flags & 8) ? 0 : entry.uncompressedSize);
-    Put16(zip, 1);
-    Put16(zip, 0);
+    PutLe32(zip, 0x04034B50);
+    PutLe16(zip, 20);
+    PutLe16(zip, flags);
+    PutLe16(zip, method);
+    PutLe32(zip, 0x5A8C6000);
+    PutLe32(zip, 0);  // CRC-32: rarely right, so most entries end with 1
+    PutLe32(zip, (flags & 8) ? 0 : packed);
+    PutLe32(zip, (flags & 8) ? 0 : entry.uncompressedSize);
+    PutLe16(zip, 1);
+    PutLe16(zip, 0);
     zip.push_back('f');
     zip.insert(zip.end(), entry.data, entry.data + entry.size);
     // Something like a central directory behind the data, as in a real archive.
-    Put32(zip, 0x02014B50);
+    PutLe32(zip, 0x02014B50);
     zip.resize(zip.size() + 42, 0);
     WriteHostFile(ScratchHost() + "/in.zip", zip.data(), zip.size());
 
@@ -98,7 +93,8 @@ int ExtractOne(std::uint16_t method, const EntryInput& entry) {
     const std::string output = ScratchWin("out.bin");
     int result;
     try {
-        result = unzip::ExtractEntry(archive.c_str(), output.c_str(), 0, 0, 0, 0);
+        static unzip::Decoder decoder;
+        result = decoder.ExtractEntry(archive.c_str(), output.c_str(), 0, 0, 0, 0);
     } catch (const plat::IoError&) {
         result = -2;
     }

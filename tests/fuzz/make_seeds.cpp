@@ -8,6 +8,7 @@
 #include "support/legacy/implode_encoder.h"
 #include "support/legacy/reduce_encoder.h"
 #include "support/legacy/shrink_encoder.h"
+#include "support/little_endian_writer.h"
 #include "support/zip_builder.h"
 
 using testsupport::Bytes;
@@ -26,7 +27,7 @@ void Save(const std::string& target, const std::string& name, const Bytes& bytes
 void SaveEntry(const std::string& target, const std::string& name, std::uint8_t control,
                const Bytes& data, const Bytes& packed) {
     Bytes b = {control};
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(data.size() >> (8 * i)));
+    testsupport::PutLe32(b, static_cast<std::uint32_t>(data.size()));
     b.insert(b.end(), packed.begin(), packed.end());
     Save(target, name, b);
 }

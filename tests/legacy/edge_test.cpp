@@ -6,7 +6,7 @@
 
 #include "legacy_env.h"
 #include "platform/events.h"
-#include "support/legacy/bit_writer.h"
+#include "support/bit_writer.h"
 #include "support/legacy/implode_encoder.h"
 #include "support/legacy/reduce_encoder.h"
 #include "support/legacy/shrink_encoder.h"

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <random>
 
-#include "unzip/unzip.h"
 
 namespace legacytest {
 
@@ -29,8 +28,8 @@ Extracted LegacyTest::ExtractAt(const std::string& archiveWin, std::uint32_t hea
                                 std::int16_t notifyId) {
     std::filesystem::remove(Host("out.bin"));
     Extracted e;
-    e.result = unzip::ExtractEntry(archiveWin.c_str(), Win("out.bin").c_str(), 0,
-                                   static_cast<std::int32_t>(headerOffset), 0, notifyId);
+    e.result = decoder_.ExtractEntry(archiveWin.c_str(), Win("out.bin").c_str(), 0,
+                                     static_cast<std::int32_t>(headerOffset), 0, notifyId);
     e.exists = std::filesystem::exists(Host("out.bin"));
     if (e.exists) e.content = testsupport::ReadFileBytes(Host("out.bin"));
     return e;

@@ -1,5 +1,5 @@
 // Shared pieces of the legacy-method tests: a temporary folder mapped as drive T:, the
-// fixture folder reachable through drive Z:, one-entry archives run through the driver,
+// fixture folder reachable through drive Z:, one-entry archives run through a decoder,
 // and the table of inputs that the encoders are run over.
 #pragma once
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 #include "support/zip_builder.h"
+#include "unzip/decoder.h"
 
 namespace legacytest {
 
@@ -32,7 +33,7 @@ protected:
     // Windows path of a host path, through Z: = "/".
     static std::string WinOfHost(const std::string& hostPath);
 
-    // Writes an archive holding item alone and extracts it through ExtractEntry.
+    // Writes an archive holding item alone and extracts it with the test's decoder.
     // notifyId: a virtual key that cancels while held down (0 = none).
     Extracted ExtractItem(const testsupport::ZipItem& item, std::int16_t notifyId = 0);
     // Extracts the entry at headerOffset of a Windows-path archive into T:\out.bin.
@@ -40,6 +41,7 @@ protected:
                         std::int16_t notifyId = 0);
 
     testsupport::TempDir dir_;
+    unzip::Decoder decoder_;
 };
 
 struct NamedInput {

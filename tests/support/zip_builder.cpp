@@ -6,17 +6,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/little_endian_writer.h"
+
 namespace testsupport {
 namespace {
 
-void Put16(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 void PutText(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
 
 Bytes PackedOf(const ZipItem& item) {
@@ -102,57 +96,57 @@ Bytes ZipBuilder::Build() {
         offsets_.push_back(offset);
 
         // Local header, then the data, then the optional descriptor.
-        Put32(out, 0x04034B50);
-        Put16(out, 20);
-        Put16(out, flags);
-        Put16(out, item.method);
-        Put32(out, item.dosDateTime);
-        Put32(out, item.dataDescriptor ? 0 : crc);
-        Put32(out, item.localPackedSize.value_or(item.dataDescriptor ? 0 : packedSize));
-        Put32(out, item.dataDescriptor ? 0 : size);
-        Put16(out, static_cast<std::uint32_t>(item.name.size()));
-        Put16(out, static_cast<std::uint32_t>(item.extra.size()));
+        PutLe32(out, 0x04034B50);
+        PutLe16(out, 20);
+        PutLe16(out, flags);
+        PutLe16(out, item.method);
+        PutLe32(out, item.dosDateTime);
+        PutLe32(out, item.dataDescriptor ? 0 : crc);
+        PutLe32(out, item.localPackedSize.value_or(item.dataDescriptor ? 0 : packedSize));
+        PutLe32(out, item.dataDescriptor ? 0 : size);
+        PutLe16(out, static_cast<std::uint32_t>(item.name.size()));
+        PutLe16(out, static_cast<std::uint32_t>(item.extra.size()));
         PutText(out, item.name);
         out.insert(out.end(), item.extra.begin(), item.extra.end());
         out.insert(out.end(), packed.begin(), packed.end());
         if (item.dataDescriptor) {
-            Put32(out, 0x08074B50);
-            Put32(out, crc);
-            Put32(out, packedSize);
-            Put32(out, size);
+            PutLe32(out, 0x08074B50);
+            PutLe32(out, crc);
+            PutLe32(out, packedSize);
+            PutLe32(out, size);
         }
 
-        Put32(central, 0x02014B50);
+        PutLe32(central, 0x02014B50);
         central.push_back(20);
         central.push_back(item.hostSystem);
-        Put16(central, 20);
-        Put16(central, flags);
-        Put16(central, item.method);
-        Put32(central, item.dosDateTime);
-        Put32(central, crc);
-        Put32(central, packedSize);
-        Put32(central, size);
-        Put16(central, static_cast<std::uint32_t>(item.name.size()));
-        Put16(central, static_cast<std::uint32_t>(item.extra.size()));
-        Put16(central, static_cast<std::uint32_t>(item.comment.size()));
-        Put16(central, 0);  // disk number
-        Put16(central, 0);  // internal attributes
-        Put32(central, item.externalAttributes);
-        Put32(central, offset);
+        PutLe16(central, 20);
+        PutLe16(central, flags);
+        PutLe16(central, item.method);
+        PutLe32(central, item.dosDateTime);
+        PutLe32(central, crc);
+        PutLe32(central, packedSize);
+        PutLe32(central, size);
+        PutLe16(central, static_cast<std::uint32_t>(item.name.size()));
+        PutLe16(central, static_cast<std::uint32_t>(item.extra.size()));
+        PutLe16(central, static_cast<std::uint32_t>(item.comment.size()));
+        PutLe16(central, 0);  // disk number
+        PutLe16(central, 0);  // internal attributes
+        PutLe32(central, item.externalAttributes);
+        PutLe32(central, offset);
         PutText(central, item.name);
         central.insert(central.end(), item.extra.begin(), item.extra.end());
         PutText(central, item.comment);
     }
     const auto centralStart = static_cast<std::uint32_t>(out.size());
     out.insert(out.end(), central.begin(), central.end());
-    Put32(out, 0x06054B50);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, static_cast<std::uint32_t>(items_.size()));
-    Put16(out, static_cast<std::uint32_t>(items_.size()));
-    Put32(out, static_cast<std::uint32_t>(central.size()));
-    Put32(out, centralStart);
-    Put16(out, static_cast<std::uint32_t>(comment_.size()));
+    PutLe32(out, 0x06054B50);
+    PutLe16(out, 0);
+    PutLe16(out, 0);
+    PutLe16(out, static_cast<std::uint32_t>(items_.size()));
+    PutLe16(out, static_cast<std::uint32_t>(items_.size()));
+    PutLe32(out, static_cast<std::uint32_t>(central.size()));
+    PutLe32(out, centralStart);
+    PutLe16(out, static_cast<std::uint32_t>(comment_.size()));
     PutText(out, comment_);
     return out;
 }

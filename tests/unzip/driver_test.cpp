@@ -1,5 +1,6 @@
 // ExtractEntry: header checks and result codes, output files and folders, data
-// descriptors, the guard, progress messages, and the shared fixture archives.
+// descriptors, the guard of each decoder, progress messages, and the shared fixture
+// archives. Calls through unzip::ExtractEntry run on the thread's own decoder.
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "platform/fileinfo.h"
 #include "platform/io_error.h"
 #include "test_data.h"
+#include "unzip/little_endian.h"
 
 namespace unzip_test {
 namespace {
@@ -72,13 +74,13 @@ TEST_F(DriverTest, HeaderResults) {
         std::filesystem::remove(Host("out.bin"));
     }
     EXPECT_EQ(Extract(-5), ExtractBadData);
-    EXPECT_FALSE(InUse);
+    EXPECT_FALSE(decoder_.InUse());
 }
 
 TEST_F(DriverTest, MissingArchiveGivesReadFailureAndNoOutput) {
     EXPECT_EQ(unzip::ExtractEntry("C:\\none.zip", "C:\\sub\\out.bin", 0, 0, 0, 0), ExtractReadFailed);
     EXPECT_FALSE(HostExists("sub"));
-    EXPECT_FALSE(InUse);
+    EXPECT_FALSE(ThisThreadDecoder().InUse());
 }
 
 TEST_F(DriverTest, CrcMismatchLeavesNoFile) {
@@ -153,7 +155,10 @@ TEST_F(DriverTest, FolderThatCannotBeMadeFailsTheEntry) {
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", "C:\\blocker\\sub\\f.txt", 0, offset, 0, 0), ExtractWriteFailed);
     std::filesystem::create_directories(Host("isfolder"));
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", "C:\\isfolder", 0, offset, 0, 0), ExtractWriteFailed);
-    EXPECT_FALSE(InUse);
+    // A drive that is not there: nothing is made, not even below the current directory.
+    EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", "Q:\\lost\\f.txt", 0, offset, 0, 0), ExtractWriteFailed);
+    EXPECT_FALSE(HostExists("lost"));
+    EXPECT_FALSE(ThisThreadDecoder().InUse());
 }
 
 TEST_F(DriverTest, OutputPathsOverTheLimitFailCleanly) {
@@ -171,7 +176,7 @@ TEST_F(DriverTest, OutputPathsOverTheLimitFailCleanly) {
     EXPECT_EQ(plat::GetFileAttributes(folder259), plat::InvalidFileAttributes);
     const std::string huge(5000, 'z');
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", huge.c_str(), 0, offset, 0, 0), ExtractWriteFailed);
-    EXPECT_FALSE(InUse);
+    EXPECT_FALSE(ThisThreadDecoder().InUse());
 }
 
 TEST_F(DriverTest, TimeAndAttributesAreApplied) {
@@ -209,38 +214,73 @@ TEST_F(DriverTest, StoredCopyCanBeAborted) {
     EXPECT_FALSE(HostExists("out.bin"));
 }
 
-TEST_F(DriverTest, CallFromAMessagePumpIsTurnedAway) {
+TEST_F(DriverTest, CallFromAMessagePumpIsTurnedAwayByTheSameDecoder) {
     const Bytes data = MakeContent(Content::Text, 100000, 1);
     const std::int32_t offset = Archive(Item("e", 8, data));
-    std::vector<int> nested;
+    // The test's own decoder, and the thread's behind unzip::ExtractEntry.
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own decoder" : "the thread's decoder");
+        Decoder& decoder = own ? decoder_ : ThisThreadDecoder();
+        auto extract = [&](const char* output) {
+            const std::string path = std::string("C:\\") + output;
+            return own ? decoder_.ExtractEntry("C:\\a.zip", path.c_str(), 0, offset, 0, 0)
+                       : unzip::ExtractEntry("C:\\a.zip", path.c_str(), 0, offset, 0, 0);
+        };
+        std::vector<int> nested;
+        plat::SetEventHooks({[&] {
+                                 nested.push_back(extract("other.bin"));
+                                 // Even a stale tick: still busy.
+                                 decoder.State().LastPumpTick = plat::GetTickCount() - 120000;
+                                 nested.push_back(extract("other.bin"));
+                             },
+                             nullptr, nullptr});
+        EXPECT_EQ(extract("out.bin"), ExtractOk);
+        plat::SetEventHooks({});
+        EXPECT_EQ(Output(), data);
+        ASSERT_FALSE(nested.empty());
+        for (int r : nested) EXPECT_EQ(r, ExtractBusy);
+        EXPECT_FALSE(HostExists("other.bin"));
+        EXPECT_FALSE(decoder.InUse());
+        std::filesystem::remove(Host("out.bin"));
+    }
+}
+
+TEST_F(DriverTest, AnotherDecoderRunsFromAMessagePumpAndTheFirstGoesOn) {
+    const Bytes data = MakeContent(Content::Text, 100000, 1);
+    const std::int32_t offset = Archive(Item("e", 8, data));
+    Decoder other;
+    int inner = -100;
+    bool inside = false;
     plat::SetEventHooks({[&] {
-                             nested.push_back(Extract(offset, "other.bin"));
-                             LastPumpTick = plat::GetTickCount() - 120000;  // even a stale tick: still busy
-                             nested.push_back(Extract(offset, "other.bin"));
+                             // Once, some way into the outer extraction.
+                             if (inside || inner != -100 || decoder_.State().BytesConsumed < 4096) return;
+                             inside = true;
+                             inner = other.ExtractEntry("C:\\a.zip", "C:\\other.bin", 0, offset, 0, 0);
+                             inside = false;
                          },
                          nullptr, nullptr});
     EXPECT_EQ(Extract(offset), ExtractOk);
+    EXPECT_EQ(inner, ExtractOk);
     EXPECT_EQ(Output(), data);
-    ASSERT_FALSE(nested.empty());
-    for (int r : nested) EXPECT_EQ(r, ExtractBusy);
-    EXPECT_FALSE(HostExists("other.bin"));
-    EXPECT_FALSE(InUse);
+    EXPECT_EQ(Output("other.bin"), data);
+    EXPECT_FALSE(decoder_.InUse());
+    EXPECT_FALSE(other.InUse());
 }
 
 TEST_F(DriverTest, GuardLeftByAnUncaughtErrorIsTakenOverAfterAMinute) {
     const std::int32_t offset = Archive(Item("e", 8, MakeContent(Content::Text, 50000, 1)));
     plat::SetEventHooks({[] { throw std::runtime_error("window procedure failed"); }, nullptr, nullptr});
     EXPECT_THROW(Extract(offset), std::runtime_error);
-    EXPECT_TRUE(InUse);
+    EXPECT_TRUE(decoder_.InUse());
     EXPECT_FALSE(HostExists("out.bin"));
     plat::SetEventHooks({});
 
     EXPECT_EQ(Extract(offset), ExtractBusy);
-    LastPumpTick = plat::GetTickCount() - 59000;
+    decoder_.State().LastPumpTick = plat::GetTickCount() - 59000;
     EXPECT_EQ(Extract(offset), ExtractBusy);
-    LastPumpTick = plat::GetTickCount() - 61000;
+    decoder_.State().LastPumpTick = plat::GetTickCount() - 61000;
     EXPECT_EQ(Extract(offset), ExtractOk);
-    EXPECT_FALSE(InUse);
+    EXPECT_FALSE(decoder_.InUse());
 }
 
 TEST_F(DriverTest, FailedDeletionOfPartialOutputIsRaised) {
@@ -254,8 +294,8 @@ TEST_F(DriverTest, FailedDeletionOfPartialOutputIsRaised) {
     } catch (const plat::IoError& e) {
         EXPECT_EQ(e.Code(), plat::IoFileNotFound);
     }
-    EXPECT_FALSE(InUse);
-    EXPECT_EQ(OutputWindow, nullptr);
+    EXPECT_FALSE(decoder_.InUse());
+    EXPECT_EQ(decoder_.State().OutputWindow, nullptr);
 }
 
 // --- The shared fixture archives -------------------------------------------------------
@@ -269,8 +309,8 @@ struct CentralEntry {
 };
 
 std::vector<CentralEntry> CentralDirectory(const Bytes& zip) {
-    auto u16 = [&](std::size_t p) { return std::uint32_t(zip[p] | zip[p + 1] << 8); };
-    auto u32 = [&](std::size_t p) { return u16(p) | u16(p + 2) << 16; };
+    auto u16 = [&](std::size_t p) { return std::uint32_t(ReadLe16(&zip[p])); };
+    auto u32 = [&](std::size_t p) { return ReadLe32(&zip[p]); };
     auto localHeaderOf = [&](const std::string& name) {
         for (std::size_t p = 0; p + 30 + name.size() <= zip.size(); ++p) {
             if (u32(p) == 0x04034B50 && u16(p + 26) == name.size() &&

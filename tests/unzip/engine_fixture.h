@@ -1,4 +1,4 @@
-// Drive C: on a temporary folder, archives written there, ExtractEntry run on them.
+// Drive C: on a temporary folder, archives written there, a decoder run on them.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 #include "support/zip_builder.h"
-#include "unzip/engine.h"
+#include "unzip/decoder.h"
 #include "unzip/unzip.h"
 
 namespace unzip_test {
@@ -23,8 +23,6 @@ protected:
         plat::MapDrive('C', dir_.Host());
         ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
         previousHooks_ = plat::SetEventHooks({});
-        unzip::InUse = false;
-        unzip::LastPumpTick = 0;
     }
     void TearDown() override { plat::SetEventHooks(previousHooks_); }
 
@@ -38,10 +36,10 @@ protected:
     }
     void WriteRaw(const std::string& name, const Bytes& bytes) { testsupport::WriteFileBytes(Host(name), bytes); }
 
-    // Extracts entry `offset` of C:\a.zip into C:\<output>.
+    // Extracts entry `offset` of C:\a.zip into C:\<output> with the test's own decoder.
     int Extract(std::int32_t offset, const std::string& output = "out.bin", std::uint16_t attributes = 0,
                 std::uint16_t window = 0, std::int16_t id = 0) {
-        return unzip::ExtractEntry("C:\\a.zip", ("C:\\" + output).c_str(), attributes, offset, window, id);
+        return decoder_.ExtractEntry("C:\\a.zip", ("C:\\" + output).c_str(), attributes, offset, window, id);
     }
     // A one-entry archive of method 8 with the given packed bytes; answers the result.
     int ExtractDeflated(const Bytes& packed, const Bytes& expected, bool descriptor = false) {
@@ -59,6 +57,7 @@ protected:
 
     testsupport::TempDir dir_;
     plat::EventHooks previousHooks_;
+    unzip::Decoder decoder_;
 };
 
 }  // namespace unzip_test

@@ -12,11 +12,12 @@ namespace {
 
 using unzip::BuildHuffTable;
 using unzip::FreeHuffTable;
+using unzip::HuffBuildResult;
 using unzip::HuffEntry;
 using Lengths = std::vector<std::uint16_t>;
 
 struct Built {
-    int result = -1;
+    HuffBuildResult result = HuffBuildResult::OutOfMemory;
     HuffEntry* table = nullptr;
     std::int32_t bits = 0;
     ~Built() { FreeHuffTable(table); }
@@ -70,7 +71,7 @@ std::vector<std::uint32_t> ReversedCodes(const Lengths& lengths) {
 void ExpectDecodesEverySymbol(const Lengths& lengths, std::int32_t rootBits, unsigned simpleCount) {
     Built b;
     Build(b, lengths, rootBits, simpleCount);
-    ASSERT_EQ(b.result, 0);
+    ASSERT_EQ(b.result, HuffBuildResult::Complete);
     const auto codes = ReversedCodes(lengths);
     for (std::size_t s = 0; s < lengths.size(); ++s) {
         if (!lengths[s]) continue;
@@ -91,7 +92,7 @@ void ExpectDecodesEverySymbol(const Lengths& lengths, std::int32_t rootBits, uns
 TEST(HuffmanBuild, EmptyCodeGivesNoTable) {
     Built b;
     Build(b, Lengths(19, 0), 7, 19);
-    EXPECT_EQ(b.result, 0);
+    EXPECT_EQ(b.result, HuffBuildResult::Complete);
     EXPECT_EQ(b.table, nullptr);
     EXPECT_EQ(b.bits, 0);
 }
@@ -101,7 +102,7 @@ TEST(HuffmanBuild, SingleOneBitCodeIsCompleteWithInvalidFiller) {
     lengths[5] = 1;
     Built b;
     Build(b, lengths, 7, 19);
-    EXPECT_EQ(b.result, 0);
+    EXPECT_EQ(b.result, HuffBuildResult::Complete);
     EXPECT_EQ(b.bits, 1);
     EXPECT_EQ(b.table[0].Op, 16);
     EXPECT_EQ(b.table[0].Value, 5);
@@ -111,7 +112,7 @@ TEST(HuffmanBuild, SingleOneBitCodeIsCompleteWithInvalidFiller) {
 TEST(HuffmanBuild, FixedDistanceCodeIsIncompleteWithTwoInvalidCodes) {
     Built b;
     Build(b, Lengths(30, 5), 5, 0);
-    EXPECT_EQ(b.result, 1);
+    EXPECT_EQ(b.result, HuffBuildResult::Incomplete);
     ASSERT_NE(b.table, nullptr);
     EXPECT_EQ(b.bits, 5);
     // Codes 11110 and 11111 (symbols 30, 31), read first bit first.
@@ -125,7 +126,7 @@ TEST(HuffmanBuild, FixedLiteralCodeUsesOneAndTwoBitSubTables) {
     for (int s = 0; s < 288; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
     Built b;
     Build(b, lengths, 7, 257);
-    EXPECT_EQ(b.result, 0);
+    EXPECT_EQ(b.result, HuffBuildResult::Complete);
     EXPECT_EQ(b.bits, 7);
     bool sawOneBit = false, sawTwoBit = false;
     for (int i = 0; i < 128; ++i) {
@@ -150,7 +151,7 @@ TEST(HuffmanBuild, RootBitsAreClampedToTheLengthsPresent) {
     for (const auto& c : cases) {
         Built b;
         Build(b, c.lengths, c.requested, 64);
-        EXPECT_EQ(b.result, 0);
+        EXPECT_EQ(b.result, HuffBuildResult::Complete);
         EXPECT_EQ(b.bits, c.used);
     }
 }
@@ -159,7 +160,7 @@ TEST(HuffmanBuild, BadLengthsGiveNoTable) {
     for (const Lengths& lengths : {Lengths{1, 17, 2}, Lengths{1, 1, 1}, Lengths{2, 2, 2, 2, 2}}) {
         Built b;
         Build(b, lengths, 7, 64);
-        EXPECT_EQ(b.result, 2);
+        EXPECT_EQ(b.result, HuffBuildResult::BadLengths);
         EXPECT_EQ(b.table, nullptr);
     }
 }
@@ -167,7 +168,7 @@ TEST(HuffmanBuild, BadLengthsGiveNoTable) {
 TEST(HuffmanBuild, IncompleteCodeIsBuiltAndReported) {
     Built b;
     Build(b, {1, 2}, 7, 64);
-    EXPECT_EQ(b.result, 1);
+    EXPECT_EQ(b.result, HuffBuildResult::Incomplete);
     ASSERT_NE(b.table, nullptr);
     EXPECT_EQ(b.table[3].Op, 99);  // code 11
 }
@@ -226,9 +227,8 @@ TEST(HuffmanBuild, ArbitraryLengthsNeverMisbuild) {
         for (auto& l : lengths) l = static_cast<std::uint16_t>(rng() % 3 ? rng() % (maxLength + 1) : 0);
         Built b;
         Build(b, lengths, 1 + std::int32_t(rng() % 16), rng() % 2 ? 0 : static_cast<unsigned>(lengths.size()));
-        ASSERT_GE(b.result, 0);
-        ASSERT_LE(b.result, 2);
-        if (b.result == 2) {
+        ASSERT_NE(b.result, HuffBuildResult::OutOfMemory);
+        if (b.result == HuffBuildResult::BadLengths) {
             ASSERT_EQ(b.table, nullptr);
             continue;
         }

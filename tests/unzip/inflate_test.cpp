@@ -4,14 +4,15 @@
 
 #include <random>
 
-#include "bit_writer.h"
-#include "unzip/inflate_codes.h"
 #include "engine_fixture.h"
+#include "support/bit_writer.h"
+#include "support/little_endian_writer.h"
 #include "test_data.h"
 
 namespace unzip_test {
 namespace {
 
+using testsupport::BitWriter;
 using testsupport::RawDeflate;
 using namespace unzip;
 
@@ -80,19 +81,19 @@ TEST_F(InflateTest, ManyBlocksWithFlushesRoundTrip) {
 TEST_F(InflateTest, FastLoopRefillsWhereTheByteWiseReaderDoes) {
     // Message pumps happen at refills; record the output position at each one.
     std::vector<std::pair<std::int32_t, std::uint16_t>> trace;
-    plat::SetEventHooks({[&] { trace.emplace_back(unzip::BytesConsumed, unzip::WindowFill); }, nullptr, nullptr});
+    plat::SetEventHooks({[&] { trace.emplace_back(decoder_.State().BytesConsumed, decoder_.State().WindowFill); }, nullptr, nullptr});
     for (Content content : {Content::Text, Content::Binary, Content::Runs}) {
         const Bytes data = MakeContent(content, content == Content::Runs ? 2000000 : 120000, 4);
         for (int level : {1, 6, 9}) {
             const Bytes packed = RawDeflate(data, level);
             std::vector<std::pair<std::int32_t, std::uint16_t>> traces[2];
             for (bool fast : {false, true}) {
-                unzip::UseFastInflate = fast;
+                decoder_.SetFastInflate(fast);
                 trace.clear();
                 ASSERT_EQ(ExtractDeflated(packed, data, true), ExtractOk);
                 traces[fast].assign(trace.begin() + 1, trace.end());  // the first pump precedes inflate
             }
-            unzip::UseFastInflate = true;
+            decoder_.SetFastInflate(true);
             EXPECT_EQ(traces[0], traces[1]) << "level " << level;
         }
     }
@@ -115,6 +116,15 @@ struct Code {
     void Put(BitWriter& w, unsigned symbol) const { w.Code(codes[symbol], lengths[symbol]); }
 };
 
+// Fixed-code symbols (RFC 1951, 3.2.6).
+BitWriter& FixedLiteral(BitWriter& w, unsigned symbol) {
+    if (symbol < 144) return w.Code(0x30 + symbol, 8);
+    if (symbol < 256) return w.Code(0x190 + symbol - 144, 9);
+    if (symbol < 280) return w.Code(symbol - 256, 7);
+    return w.Code(0xC0 + symbol - 280, 8);
+}
+BitWriter& FixedDistance(BitWriter& w, unsigned symbol) { return w.Code(symbol, 5); }
+
 constexpr std::uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // Code-length code: 0..15 and the repeats 16, 17, 18. Lengths 3..15 take 4 bits,
@@ -128,8 +138,8 @@ Code CodeLengthCode() {
 // Header of a final dynamic block that lists every length explicitly.
 void DynamicHeader(BitWriter& w, const std::vector<std::uint16_t>& lit, const std::vector<std::uint16_t>& dist) {
     const Code cl = CodeLengthCode();
-    w.Bits(1, 1).Bits(2, 2).Bits(unsigned(lit.size() - 257), 5).Bits(unsigned(dist.size() - 1), 5).Bits(15, 4);
-    for (int k = 0; k < 19; ++k) w.Bits(cl.lengths[CodeLengthOrder[k]], 3);
+    w.Put(1, 1).Put(2, 2).Put(unsigned(lit.size() - 257), 5).Put(unsigned(dist.size() - 1), 5).Put(15, 4);
+    for (int k = 0; k < 19; ++k) w.Put(cl.lengths[CodeLengthOrder[k]], 3);
     for (auto l : lit) cl.Put(w, l);
     for (auto l : dist) cl.Put(w, l);
 }
@@ -143,10 +153,10 @@ std::vector<std::uint16_t> FullLiteralLengths() {
 
 Bytes StoredFinal(const Bytes& content, std::uint16_t complement_xor = 0) {
     BitWriter w;
-    w.Bits(1, 1).Bits(0, 2).AlignToByte();
+    w.Put(1, 1).Put(0, 2).AlignToByte();
     const auto len = static_cast<std::uint16_t>(content.size());
-    w.Bits(len, 16).Bits(static_cast<std::uint16_t>(~len ^ complement_xor), 16);
-    for (auto b : content) w.Byte(b);
+    w.Put(len, 16).Put(static_cast<std::uint16_t>(~len ^ complement_xor), 16);
+    for (auto b : content) w.Put(b, 8);
     return w.Finish();
 }
 
@@ -160,21 +170,25 @@ TEST_F(InflateTest, StoredBlocks) {
 
 TEST_F(InflateTest, StoredBlockStartingMidByteSkipsTheRestOfIt) {
     BitWriter w;
-    w.Bits(0, 1).Bits(1, 2).FixedLiteral('A').FixedLiteral(256);  // 3 + 8 + 7 bits
-    w.Bits(1, 1).Bits(0, 2).AlignToByte().Bits(2, 16).Bits(0xFFFD, 16).Byte('B').Byte('C');
+    w.Put(0, 1).Put(1, 2);
+    FixedLiteral(w, 'A');
+    FixedLiteral(w, 256);  // 3 + 8 + 7 bits
+    w.Put(1, 1).Put(0, 2).AlignToByte().Put(2, 16).Put(0xFFFD, 16).Put('B', 8).Put('C', 8);
     EXPECT_EQ(ExtractDeflated(w.Finish(), testsupport::ToBytes("ABC")), ExtractOk);
     EXPECT_EQ(Output(), testsupport::ToBytes("ABC"));
 }
 
 TEST_F(InflateTest, BlockTypeThreeIsBadData) {
-    EXPECT_EQ(ExtractDeflated(BitWriter().Bits(1, 1).Bits(3, 2).Finish(), {}), ExtractBadData);
+    EXPECT_EQ(ExtractDeflated(BitWriter().Put(1, 1).Put(3, 2).Finish(), {}), ExtractBadData);
 }
 
 TEST_F(InflateTest, FixedBlockMatchesReachBeforeTheStartAsZeros) {
     BitWriter w;
-    w.Bits(1, 1).Bits(1, 2).FixedLiteral('x');
-    w.FixedLiteral(259).FixedDistance(2);  // length 5, distance 3
-    w.FixedLiteral(256);
+    w.Put(1, 1).Put(1, 2);
+    FixedLiteral(w, 'x');
+    FixedLiteral(w, 259);
+    FixedDistance(w, 2);  // length 5, distance 3
+    FixedLiteral(w, 256);
     const Bytes expected = {'x', 0, 0, 'x', 0, 0};
     EXPECT_EQ(ExtractDeflated(w.Finish(), expected), ExtractOk);
     EXPECT_EQ(Output(), expected);
@@ -182,7 +196,11 @@ TEST_F(InflateTest, FixedBlockMatchesReachBeforeTheStartAsZeros) {
 
 TEST_F(InflateTest, DistanceOneRepeatsTheLastByte) {
     BitWriter w;
-    w.Bits(1, 1).Bits(1, 2).FixedLiteral('a').FixedLiteral(285).FixedDistance(0).FixedLiteral(256);
+    w.Put(1, 1).Put(1, 2);
+    FixedLiteral(w, 'a');
+    FixedLiteral(w, 285);
+    FixedDistance(w, 0);  // length 258, distance 1
+    FixedLiteral(w, 256);
     EXPECT_EQ(ExtractDeflated(w.Finish(), Bytes(259, 'a')), ExtractOk);
     EXPECT_EQ(Output(), Bytes(259, 'a'));
 }
@@ -192,13 +210,16 @@ TEST_F(InflateTest, MatchesCrossTheWindowEnd) {
     // and reach back across it.
     Bytes prefix = MakeContent(Content::Binary, 32760, 9);
     BitWriter w;
-    w.Bits(0, 1).Bits(0, 2).AlignToByte().Bits(32760, 16).Bits(static_cast<std::uint16_t>(~32760), 16);
-    for (auto b : prefix) w.Byte(b);
-    w.Bits(1, 1).Bits(1, 2);
-    w.FixedLiteral(284).Bits(0, 5).FixedDistance(29).Bits(0, 13);  // length 227, distance 24577
-    w.FixedLiteral(284).Bits(0, 5).FixedDistance(29).Bits(0, 13);  // source wraps to the end
-    w.FixedLiteral(285).FixedDistance(0);                          // length 258, distance 1
-    w.FixedLiteral(256);
+    w.Put(0, 1).Put(0, 2).AlignToByte().Put(32760, 16).Put(static_cast<std::uint16_t>(~32760), 16);
+    for (auto b : prefix) w.Put(b, 8);
+    w.Put(1, 1).Put(1, 2);
+    for (int k = 0; k < 2; ++k) {  // length 227, distance 24577; the second source wraps to the end
+        FixedLiteral(w, 284).Put(0, 5);
+        FixedDistance(w, 29).Put(0, 13);
+    }
+    FixedLiteral(w, 285);
+    FixedDistance(w, 0);  // length 258, distance 1
+    FixedLiteral(w, 256);
     Bytes expected = prefix;
     for (int k = 0; k < 2 * 227; ++k) expected.push_back(expected[expected.size() - 24577]);
     for (int k = 0; k < 258; ++k) expected.push_back(expected.back());
@@ -255,7 +276,7 @@ TEST_F(InflateTest, IncompleteDistanceCodeIsAcceptedIncompleteLiteralCodeIsNot) 
         litLengths[5] = 0;  // one 8-bit code missing
         BitWriter w;
         DynamicHeader(w, litLengths, distLengths);
-        w.Bits(0, 32);
+        w.Put(0, 32);
         EXPECT_EQ(ExtractDeflated(w.Finish(), {}), ExtractBadData);
     }
 }
@@ -263,23 +284,23 @@ TEST_F(InflateTest, IncompleteDistanceCodeIsAcceptedIncompleteLiteralCodeIsNot) 
 TEST_F(InflateTest, CodeLengthRepeats) {
     const Code cl = CodeLengthCode();
     auto header = [&](BitWriter& w, unsigned nl, unsigned nd) {
-        w.Bits(1, 1).Bits(2, 2).Bits(nl - 257, 5).Bits(nd - 1, 5).Bits(15, 4);
-        for (int k = 0; k < 19; ++k) w.Bits(cl.lengths[CodeLengthOrder[k]], 3);
+        w.Put(1, 1).Put(2, 2).Put(nl - 257, 5).Put(nd - 1, 5).Put(15, 4);
+        for (int k = 0; k < 19; ++k) w.Put(cl.lengths[CodeLengthOrder[k]], 3);
     };
     {
         // 16 first repeats length 0: symbols 0..5 unused, 'A' (65) ... all through repeats.
         BitWriter w;
         header(w, 257, 1);
         cl.Put(w, 16);
-        w.Bits(3, 2);  // six zeros: symbols 0..5
+        w.Put(3, 2);  // six zeros: symbols 0..5
         cl.Put(w, 18);
-        w.Bits(127, 7);  // 138 zeros: 6..143
+        w.Put(127, 7);  // 138 zeros: 6..143
         cl.Put(w, 18);
-        w.Bits(101, 7);  // 112 zeros: 144..255
+        w.Put(101, 7);  // 112 zeros: 144..255
         cl.Put(w, 1);    // 256: 1 bit
         cl.Put(w, 1);    // distance 0: 1 bit
         // Literal/length code {256: 1 bit} alone: complete. End of block is code 0.
-        w.Bits(0, 1);
+        w.Put(0, 1);
         EXPECT_EQ(ExtractDeflated(w.Finish(), {}), ExtractOk);
     }
     struct RepeatCase {
@@ -292,8 +313,8 @@ TEST_F(InflateTest, CodeLengthRepeats) {
         header(w, 257, 1);
         for (int k = 0; k < 255; ++k) cl.Put(w, 8);  // 255 of 258 lengths given
         cl.Put(w, c.symbol);
-        w.Bits(c.extra, c.extraBits);
-        w.Bits(0, 32);
+        w.Put(c.extra, c.extraBits);
+        w.Put(0, 32);
         EXPECT_EQ(ExtractDeflated(w.Finish(), {}), c.expected);
     }
 }
@@ -334,10 +355,18 @@ TEST_F(InflateTest, RandomBytesEndWithAnError) {
 TEST_F(InflateTest, StreamRunningIntoEndOfFileIsReadFailure) {
     // No central directory behind the data: the reader runs dry.
     const Bytes packed = RawDeflate(MakeContent(Content::Text, 5000), 6);
-    Bytes archive = {0x50, 0x4B, 0x03, 0x04, 20, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const auto size = static_cast<std::uint32_t>(packed.size());
-    for (int k = 0; k < 4; ++k) archive.push_back(static_cast<std::uint8_t>(size >> (8 * k)));
-    archive.insert(archive.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+    using testsupport::PutLe16;
+    using testsupport::PutLe32;
+    Bytes archive;
+    PutLe32(archive, 0x04034B50);
+    PutLe16(archive, 20);  // version
+    PutLe16(archive, 0);   // flags
+    PutLe16(archive, 8);   // method
+    PutLe32(archive, 0);   // time
+    PutLe32(archive, 0);   // CRC-32
+    PutLe32(archive, static_cast<std::uint32_t>(packed.size()));
+    PutLe32(archive, 0);  // size
+    PutLe32(archive, 0);  // name and extra lengths
     archive.insert(archive.end(), packed.begin(), packed.begin() + packed.size() / 2);
     WriteRaw("a.zip", archive);
     EXPECT_EQ(Extract(0), ExtractReadFailed);
@@ -362,7 +391,7 @@ TEST_F(InflateTest, AbortDuringLongEntry) {
     EXPECT_EQ(Extract(offset, "out.bin", 0, 3, 1), ExtractAborted);
     EXPECT_FALSE(HostExists("out.bin"));
 
-    plat::SetEventHooks({nullptr, [&](int key) { return key == 0x1B && unzip::BytesConsumed > 20000; }, nullptr});
+    plat::SetEventHooks({nullptr, [&](int key) { return key == 0x1B && decoder_.State().BytesConsumed > 20000; }, nullptr});
     EXPECT_EQ(Extract(offset, "out.bin", 0, 0, 0x1B), ExtractAborted);
     EXPECT_EQ(Extract(offset, "out.bin", 0, 0, 0x20), ExtractOk);  // another key is not cancel
 }

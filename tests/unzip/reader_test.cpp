@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine_fixture.h"
+#include "unzip/crc_table.h"
 
 namespace unzip_test {
 namespace {
@@ -12,10 +13,11 @@ namespace {
 using namespace unzip;
 
 std::uint32_t CrcOf(const Bytes& data, std::size_t split) {
-    CrcRegister = 0xFFFFFFFF;
-    UpdateCrc(data.data(), static_cast<std::uint32_t>(split));
-    UpdateCrc(data.data() + split, static_cast<std::uint32_t>(data.size() - split));
-    return ~CrcRegister;
+    DecoderState s;
+    s.CrcRegister = 0xFFFFFFFF;
+    s.UpdateCrc(data.data(), static_cast<std::uint32_t>(split));
+    s.UpdateCrc(data.data() + split, static_cast<std::uint32_t>(data.size() - split));
+    return ~s.CrcRegister;
 }
 
 TEST(Crc, TableEqualsZlibTable) {
@@ -36,9 +38,10 @@ TEST(Crc, MatchesZipCrcOverBlocks) {
 }
 
 TEST(Crc, EmptyBlockLeavesRegister) {
-    CrcRegister = 0x12345678;
-    UpdateCrc(nullptr, 0);
-    EXPECT_EQ(CrcRegister, 0x12345678u);
+    DecoderState s;
+    s.CrcRegister = 0x12345678;
+    s.UpdateCrc(nullptr, 0);
+    EXPECT_EQ(s.CrcRegister, 0x12345678u);
 }
 
 class ReaderTest : public EngineTest {
@@ -46,44 +49,46 @@ protected:
     // The archive C:\in.bin holds `bytes`; the reader starts empty at its beginning.
     void Input(const Bytes& bytes, std::int32_t compressedSize) {
         WriteRaw("in.bin", bytes);
-        ASSERT_EQ(ArchiveFile.OpenRead("C:\\in.bin"), 0);
-        CompressedSize = compressedSize;
-        BytesConsumed = 0;
-        InputExhausted = AbortFlag = false;
-        NotifyWindow = 0;
-        NotifyId = 0;
-        LastPercent = 0;
-        ResetInput();
+        ASSERT_EQ(s.ArchiveFile.OpenRead("C:\\in.bin"), 0);
+        s.CompressedSize = compressedSize;
+        s.BytesConsumed = 0;
+        s.InputExhausted = s.AbortFlag = false;
+        s.NotifyWindow = 0;
+        s.NotifyId = 0;
+        s.LastPercent = 0;
+        s.ResetInput();
     }
     void TearDown() override {
-        ArchiveFile.Close();
-        OutputFile.Close();
+        s.ArchiveFile.Close();
+        s.OutputFile.Close();
         EngineTest::TearDown();
     }
+
+    DecoderState s;
 };
 
 TEST_F(ReaderTest, FetchSixteenBitsTakesTwoBytesFirstByteLow) {
     Input({0x34, 0x12, 0x56}, 3);
-    FetchBits(16);
-    EXPECT_EQ(BitCount, 16);
-    EXPECT_EQ(BitBuffer, 0x1234u);
-    EXPECT_EQ(InputPos, 2);
-    DropBits(4);
-    EXPECT_EQ(BitBuffer, 0x123u);
-    EXPECT_EQ(BitCount, 12);
+    s.FetchBits(16);
+    EXPECT_EQ(s.BitCount, 16);
+    EXPECT_EQ(s.BitBuffer, 0x1234u);
+    EXPECT_EQ(s.InputPos, 2);
+    s.DropBits(4);
+    EXPECT_EQ(s.BitBuffer, 0x123u);
+    EXPECT_EQ(s.BitCount, 12);
 }
 
 TEST_F(ReaderTest, FetchTakesNoByteWhenEnoughBitsAreThere) {
     Input({0xFF, 0x01}, 2);
-    FetchBits(8);
-    DropBits(3);
-    ASSERT_EQ(BitCount, 5);
-    FetchBits(3);
-    EXPECT_EQ(InputPos, 1);
-    EXPECT_EQ(BitBuffer, 0x1Fu);
-    FetchBits(6);  // now one more byte enters above the five bits
-    EXPECT_EQ(BitCount, 13);
-    EXPECT_EQ(BitBuffer, 0x1Fu | 0x01u << 5);
+    s.FetchBits(8);
+    s.DropBits(3);
+    ASSERT_EQ(s.BitCount, 5);
+    s.FetchBits(3);
+    EXPECT_EQ(s.InputPos, 1);
+    EXPECT_EQ(s.BitBuffer, 0x1Fu);
+    s.FetchBits(6);  // now one more byte enters above the five bits
+    EXPECT_EQ(s.BitCount, 13);
+    EXPECT_EQ(s.BitBuffer, 0x1Fu | 0x01u << 5);
 }
 
 TEST_F(ReaderTest, RefillsReadWholeBlocksThenRunDryPastTheEntry) {
@@ -93,40 +98,40 @@ TEST_F(ReaderTest, RefillsReadWholeBlocksThenRunDryPastTheEntry) {
     int pumps = 0;
     plat::SetEventHooks({[&] { ++pumps; }, nullptr, nullptr});
 
-    RefillInput();
-    EXPECT_FALSE(InputExhausted);
-    EXPECT_EQ(BytesConsumed, 2048);
-    EXPECT_EQ(InputLast, 2047);
+    s.RefillInput();
+    EXPECT_FALSE(s.InputExhausted);
+    EXPECT_EQ(s.BytesConsumed, 2048);
+    EXPECT_EQ(s.InputLast, 2047);
     EXPECT_EQ(pumps, 1);
 
-    InputBuffer[5] = 0xEE;  // stale contents must stay as they are
-    RefillInput();
-    EXPECT_TRUE(InputExhausted);
-    EXPECT_EQ(BytesConsumed, 2048);
-    EXPECT_EQ(InputLast, 2047);
-    EXPECT_EQ(InputPos, 0);
-    EXPECT_EQ(InputBuffer[5], 0xEE);
+    s.InputBuffer[5] = 0xEE;  // stale contents must stay as they are
+    s.RefillInput();
+    EXPECT_TRUE(s.InputExhausted);
+    EXPECT_EQ(s.BytesConsumed, 2048);
+    EXPECT_EQ(s.InputLast, 2047);
+    EXPECT_EQ(s.InputPos, 0);
+    EXPECT_EQ(s.InputBuffer[5], 0xEE);
     EXPECT_EQ(pumps, 1);  // nothing read, nothing pumped
 }
 
 TEST_F(ReaderTest, ShortLastBlockThenEndOfFileCountsAsStaleBlock) {
     Input(Bytes(10, 0xAB), 10);
-    EXPECT_EQ(ReadInputByte(), 0xAB);
-    EXPECT_EQ(InputLast, 9);
-    EXPECT_EQ(BytesConsumed, 10);
-    InputPos = 10;
-    ReadInputByte();  // end of file: 0 bytes come
-    EXPECT_TRUE(InputExhausted);
-    EXPECT_EQ(BytesConsumed, 10 + 2048);
-    EXPECT_EQ(InputLast, 2047);
+    EXPECT_EQ(s.ReadInputByte(), 0xAB);
+    EXPECT_EQ(s.InputLast, 9);
+    EXPECT_EQ(s.BytesConsumed, 10);
+    s.InputPos = 10;
+    s.ReadInputByte();  // end of file: 0 bytes come
+    EXPECT_TRUE(s.InputExhausted);
+    EXPECT_EQ(s.BytesConsumed, 10 + 2048);
+    EXPECT_EQ(s.InputLast, 2047);
 }
 
 TEST_F(ReaderTest, ReadErrorSetsExhaustedAndCountsABlock) {
     Input({1, 2, 3}, 3);
-    ArchiveFile.Close();  // reading a closed file fails
-    RefillInput();
-    EXPECT_TRUE(InputExhausted);
-    EXPECT_EQ(BytesConsumed, 2048);
+    s.ArchiveFile.Close();  // reading a closed file fails
+    s.RefillInput();
+    EXPECT_TRUE(s.InputExhausted);
+    EXPECT_EQ(s.BytesConsumed, 2048);
 }
 
 struct ProgressCase {
@@ -145,20 +150,20 @@ TEST_F(ReaderTest, ProgressPercentages) {
     };
     for (const auto& c : cases) {
         Input({}, c.size);
-        LastPercent = -1;
-        BytesConsumed = c.consumed;
-        ReportProgress();
-        EXPECT_EQ(LastPercent, c.expected) << c.consumed << " of " << c.size;
-        EXPECT_FALSE(AbortFlag);
+        s.LastPercent = -1;
+        s.BytesConsumed = c.consumed;
+        s.ReportProgress();
+        EXPECT_EQ(s.LastPercent, c.expected) << c.consumed << " of " << c.size;
+        EXPECT_FALSE(s.AbortFlag);
     }
 }
 
 TEST_F(ReaderTest, ProgressOfEmptyEntryChangesNothing) {
     Input({}, 0);
-    LastPercent = 7;
-    BytesConsumed = 2048;
-    ReportProgress();
-    EXPECT_EQ(LastPercent, 7);
+    s.LastPercent = 7;
+    s.BytesConsumed = 2048;
+    s.ReportProgress();
+    EXPECT_EQ(s.LastPercent, 7);
 }
 
 TEST_F(ReaderTest, ProgressMessageCanCancelAndAnswerIsNotLatched) {
@@ -171,16 +176,16 @@ TEST_F(ReaderTest, ProgressMessageCanCancelAndAnswerIsNotLatched) {
                              seen.push_back(*value);
                              *value = answer;
                          }});
-    NotifyWindow = 9;
-    NotifyId = 77;
-    BytesConsumed = 500;
-    ReportProgress();
-    EXPECT_TRUE(AbortFlag);
-    ReportProgress();  // same percentage: no message
+    s.NotifyWindow = 9;
+    s.NotifyId = 77;
+    s.BytesConsumed = 500;
+    s.ReportProgress();
+    EXPECT_TRUE(s.AbortFlag);
+    s.ReportProgress();  // same percentage: no message
     answer = 0;
-    BytesConsumed = 600;
-    ReportProgress();
-    EXPECT_FALSE(AbortFlag);
+    s.BytesConsumed = 600;
+    s.ReportProgress();
+    EXPECT_FALSE(s.AbortFlag);
     EXPECT_EQ(seen, (std::vector<std::int16_t>{50, 60}));
 }
 
@@ -188,22 +193,22 @@ TEST_F(ReaderTest, HeldKeyCancelsWithoutWindow) {
     Input({}, 1000);
     int asked = 0;
     plat::SetEventHooks({nullptr, [&](int key) { asked = key; return true; }, nullptr});
-    NotifyId = 0x1B;
-    BytesConsumed = 10;
-    ReportProgress();
-    EXPECT_TRUE(AbortFlag);
+    s.NotifyId = 0x1B;
+    s.BytesConsumed = 10;
+    s.ReportProgress();
+    EXPECT_TRUE(s.AbortFlag);
     EXPECT_EQ(asked, 0x1B);
 }
 
 TEST_F(ReaderTest, FailedWriteStillAdvancesCrc) {
     WriteRaw("ro.bin", {});
-    ASSERT_EQ(OutputFile.OpenRead("C:\\ro.bin"), 0);  // writes to it fail
+    ASSERT_EQ(s.OutputFile.OpenRead("C:\\ro.bin"), 0);  // writes to it fail
     std::uint8_t window[WindowSize] = {'a', 'b', 'c'};
-    OutputWindow = window;
-    CrcRegister = 0xFFFFFFFF;
-    EXPECT_FALSE(WriteWindow(3));
-    EXPECT_EQ(~CrcRegister, testsupport::Crc32(testsupport::ToBytes("abc")));
-    OutputWindow = nullptr;
+    s.OutputWindow = window;
+    s.CrcRegister = 0xFFFFFFFF;
+    EXPECT_FALSE(s.WriteWindow(3));
+    EXPECT_EQ(~s.CrcRegister, testsupport::Crc32(testsupport::ToBytes("abc")));
+    s.OutputWindow = nullptr;
 }
 
 // Seeks land on the right byte whether the read-ahead buffer holds the target or not.

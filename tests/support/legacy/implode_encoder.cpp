@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/legacy/bit_writer.h"
+#include "support/bit_writer.h"
 #include "support/legacy/match_finder.h"
 #include "support/legacy/prefix_code.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "support/legacy/bit_writer.h"
+#include "support/bit_writer.h"
 #include "support/legacy/match_finder.h"
 
 namespace testsupport {

@@ -1,6 +1,6 @@
 #include "support/legacy/shrink_encoder.h"
 
-#include "support/legacy/bit_writer.h"
+#include "support/bit_writer.h"
 
 namespace testsupport {
 namespace {

@@ -1,0 +1,67 @@
+// The state of one decoder and the machinery that every method stands on: input
+// buffering, the bit reader, the output window with its running CRC-32, and keeping the
+// user interface alive. A Decoder (unzip/decoder.h) owns one and sets it up for each
+// entry; the methods read and write it directly, their hot loops through local copies.
+// The values stay from one entry to the next; each entry sets what it needs.
+#pragma once
+#include <cstdint>
+
+#include "platform/file.h"
+#include "unzip/archive_reader.h"
+
+namespace unzip {
+
+inline constexpr unsigned WindowSize = 32768;
+inline constexpr unsigned InputBufferSize = 2048;
+// Compressed and uncompressed size of an entry whose sizes follow its data.
+inline constexpr std::int32_t UnknownSizeMarker = 0x7FFFFF9B;
+
+inline constexpr std::uint16_t LowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F,
+                                                 0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
+                                                 0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
+
+struct DecoderState {
+    // --- Input ---------------------------------------------------------------------------
+    ArchiveReader ArchiveFile;  // the archive, positioned at the entry's data
+    std::uint8_t InputBuffer[InputBufferSize] = {};
+    std::int16_t InputPos = 0;
+    std::int32_t InputLast = -1;  // -1: empty, the next read refills
+    std::uint32_t BitBuffer = 0;  // oldest unread bit is bit 0
+    std::uint8_t BitCount = 0;
+    bool InputExhausted = false;
+
+    // --- The entry -----------------------------------------------------------------------
+    std::int32_t CompressedSize = 0;
+    std::int32_t UncompressedSize = 0;
+    std::int32_t BytesConsumed = 0;
+    std::uint16_t EntryFlags = 0;
+
+    // --- Output --------------------------------------------------------------------------
+    plat::File OutputFile;
+    std::uint8_t* OutputWindow = nullptr;  // WindowSize bytes, zero-filled per entry
+    std::uint16_t WindowFill = 0;
+    std::uint32_t CrcRegister = 0xFFFFFFFFu;
+
+    // --- Progress and the user interface -------------------------------------------------
+    bool AbortFlag = false;
+    std::uint16_t NotifyWindow = 0;
+    std::int16_t NotifyId = 0;
+    std::int16_t LastPercent = 0;
+    std::uint32_t LastPumpTick = 0;  // 0 until the first pump
+
+    // Inflate's fast loop; off, every symbol goes through the byte-wise reader.
+    bool FastInflate = true;
+
+    void RefillInput();
+    std::uint8_t ReadInputByte();
+    void FetchBits(unsigned n);  // n <= 25
+    void DropBits(unsigned n);
+    bool WriteWindow(std::uint16_t n);  // n up to WindowSize
+    void UpdateCrc(const std::uint8_t* block, std::uint32_t n);
+    void PumpMessages();
+    void ReportProgress();
+    // Input state as every method starts it: empty buffer, empty accumulator, empty window.
+    void ResetInput();
+};
+
+}  // namespace unzip
