@@ -47,7 +47,7 @@ bool IsHostLink(const std::string& host) {
 int OpenHost(std::string_view winPath, int flags, int& fd) {
     const auto host = ToHostPath(winPath);
     if (!host) {
-        NoteHostFailure(winPath, "not a valid path");
+        NoteUnresolved(winPath);
         return IoPathNotFound;
     }
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;

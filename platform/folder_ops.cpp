@@ -14,7 +14,7 @@ namespace plat {
 int MakeDir(std::string_view winPath) {
     const auto host = ToHostPath(winPath);
     if (!host) {
-        NoteHostFailure(winPath, "not a valid path");
+        NoteUnresolved(winPath);
         return IoPathNotFound;
     }
     if (mkdir(host->c_str(), 0777) != 0) {

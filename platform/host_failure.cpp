@@ -37,4 +37,17 @@ void NoteHostFailure(std::string_view winPath, std::string reason) {
     lastFailure.Reason = std::move(reason);
 }
 
+void NoteUnresolved(std::string_view winPath) {
+    const auto full = FullWindowsPath(winPath);
+    if (!full) {
+        const bool unc = winPath.size() >= 2 && (winPath[0] == '\\' || winPath[0] == '/') &&
+                         (winPath[1] == '\\' || winPath[1] == '/');
+        NoteHostFailure(winPath, unc ? "network (UNC) paths are not supported" : "not a valid Windows path");
+    } else if (!DriveHostRoot((*full)[0])) {
+        NoteHostFailure(winPath, std::string("no drive ") + (*full)[0] + ":");
+    } else {
+        NoteHostFailure(winPath, "not a valid Windows path");
+    }
+}
+
 }  // namespace plat

@@ -27,5 +27,7 @@ inline constexpr const char* LinkNotFollowedReason = "symbolic link, not followe
 // For the platform layer: note a failure, by the host's error number or in words.
 void NoteHostFailure(std::string_view winPath, int hostError);
 void NoteHostFailure(std::string_view winPath, std::string reason);
+// A path that has no host path: why not (malformed, a UNC name, an unmapped drive).
+void NoteUnresolved(std::string_view winPath);
 
 }  // namespace plat

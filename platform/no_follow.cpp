@@ -50,14 +50,18 @@ int MakeFoldersBelow(std::string_view root, std::string_view winPath) {
     const auto fullRoot = FullWindowsPath(root);
     const auto fullPath = FullWindowsPath(winPath);
     if (!fullRoot || !fullPath) {
-        NoteHostFailure(winPath, "not a valid path");
+        NoteUnresolved(fullRoot ? winPath : root);
         return IoPathNotFound;
     }
     const std::string rootText = WithoutTrailingSlash(*fullRoot);
     const std::string pathText = WithoutTrailingSlash(*fullPath);
     const auto below = PartBelow(rootText, pathText);
     auto host = ToHostPath(rootText);
-    if (!below || !host) {
+    if (!host) {
+        NoteUnresolved(rootText);
+        return IoPathNotFound;
+    }
+    if (!below) {
         NoteHostFailure(winPath, "not below " + rootText);
         return IoPathNotFound;
     }

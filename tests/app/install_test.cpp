@@ -375,7 +375,9 @@ TEST_F(PlantedLinkTest, NothingIsWrittenThroughALinkBelowTheTarget) {
         NewWindow();
         EXPECT_EQ(Install("C:\\K"), c.message);
         EXPECT_TRUE(IsLink(c.linkAt));
-        if (c.log) EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"), Head() + c.log);
+        if (c.log) {
+            EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"), Head() + c.log);
+        }
         EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
         ExpectOutsideUnchanged();
         ExpectStoppedOnTheInstallPage();
@@ -486,8 +488,11 @@ TEST_F(FullDiskTest, TheLogListsWhatIsOnDisk) {
         if (name != "uninstall.dat") onDisk.push_back("S:\\K\\" + name);
     for (std::string& name : onDisk) {
         std::replace(name.begin(), name.end(), '/', '\\');
-        if (fs::is_directory(Host(name))) name += '\\';
-        else EXPECT_EQ(fs::file_size(Host(name)), 40000u) << name;
+        if (fs::is_directory(Host(name))) {
+            name += '\\';
+        } else {
+            EXPECT_EQ(fs::file_size(Host(name)), 40000u) << name;
+        }
     }
     std::sort(listed.begin(), listed.end());
     std::sort(onDisk.begin(), onDisk.end());

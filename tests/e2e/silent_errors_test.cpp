@@ -214,4 +214,31 @@ TEST_F(SilentErrors, AWineserverOnThePrefixIsRefusedBeforeAnythingIsWritten) {
     fs::remove_all(server);
 }
 
+// The error box's text stays; the unattended mode adds what failed where.
+TEST_F(SilentErrors, FailuresNameThePathAndTheReason) {
+    fs::create_directories(DriveC() / "praca");
+    testsupport::WriteFileText((DriveC() / "plik").string(), "a file");
+    const std::string longName(300, 'a');
+    struct Case {
+        std::string folder;
+        std::string message;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"Q:\\K", "Invalid filename.", "Q:\\K\\uninstall.dat: no drive Q:"},
+        {"\\\\serwer\\udzial", "Invalid filename.", "\\\\serwer\\udzial\\uninstall.dat: network (UNC) paths are not supported"},
+        {"C:\\plik", "Invalid filename.", "C:\\plik\\uninstall.dat: not a directory"},
+        {"C:\\" + longName, "Invalid filename.", "C:\\" + longName + "\\uninstall.dat: file name too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        auto run = Run({"--silent", "--dir=" + c.folder});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kodrix-setup: " + c.message + "\nkodrix-setup: " + c.detail + "\n");
+        EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
+        EXPECT_FALSE(ConfigWritten());
+    }
+    EXPECT_EQ(ReadFileText(DriveC() / "plik"), "a file");
+}
+
 }  // namespace

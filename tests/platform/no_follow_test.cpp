@@ -76,7 +76,9 @@ TEST_F(Planted, FoldersAreNotMadeThroughLinks) {
         plat::ClearHostFailure();
         EXPECT_EQ(plat::MakeFoldersBelow("T:\\target", c.path), c.result);
         EXPECT_EQ(plat::LastHostFailure().Path, c.failedPath);
-        if (*c.linkAt) EXPECT_TRUE(IsLink(c.linkAt)) << "the link is left as it was";
+        if (*c.linkAt) {
+            EXPECT_TRUE(IsLink(c.linkAt)) << "the link is left as it was";
+        }
         ExpectOutsideUnchanged();
     }
 }
@@ -120,7 +122,9 @@ TEST_F(Planted, FilesAreNotCreatedThroughALinkAtTheirName) {
         plat::ClearHostFailure();
         const int result = c.exclusive ? f.CreateNew(c.path) : f.Create(c.path);
         EXPECT_NE(result, plat::IoOk);
-        if (!c.exclusive) EXPECT_EQ(result, plat::IoLinkRefused);
+        if (!c.exclusive) {
+            EXPECT_EQ(result, plat::IoLinkRefused);
+        }
         EXPECT_FALSE(f.IsOpen());
         EXPECT_FALSE(plat::LastHostFailure().Reason.empty());
         EXPECT_TRUE(IsLink(c.linkAt));
@@ -147,9 +151,14 @@ TEST_F(DriveT, FailuresNameThePathAndTheHostsReason) {
     EXPECT_EQ(plat::DescribeHostFailure(), "T:\\missing\\f.txt: no such file or directory");
     MakeHostDir("ro");
     fs::permissions(Host("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_NE(plat::MakeDir("T:\\ro\\sub"), plat::IoOk);
-    const bool privileged = fs::is_directory(Host("ro/sub"));  // root writes anyway
-    if (!privileged) EXPECT_EQ(plat::DescribeHostFailure(), "T:\\ro\\sub: permission denied");
+    // A privileged user writes there all the same.
+    if (plat::MakeDir("T:\\ro\\sub") != plat::IoOk) {
+        EXPECT_EQ(plat::DescribeHostFailure(), "T:\\ro\\sub: permission denied");
+    }
+    EXPECT_NE(plat::MakeDir("Q:\\x"), plat::IoOk);
+    EXPECT_EQ(plat::DescribeHostFailure(), "Q:\\x: no drive Q:");
+    EXPECT_NE(plat::MakeDir("\\\\server\\share\\x"), plat::IoOk);
+    EXPECT_EQ(plat::DescribeHostFailure(), "\\\\server\\share\\x: network (UNC) paths are not supported");
     fs::permissions(Host("ro"), fs::perms::owner_all);
 }
 
