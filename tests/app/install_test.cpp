@@ -45,6 +45,7 @@ protected:
             if (&c == &form->StatusLine) statuses.push_back(c.Text);
         };
         form->NextClick();  // to the install page
+        if (!payload_.empty()) UsePayload(payload_);
     }
     void TearDown() override {
         plat::SetEventHooks({});
@@ -52,6 +53,7 @@ protected:
         MachineTest::TearDown();
     }
     void UsePayload(Bytes zip) {
+        payload_ = zip;
         form->Installation.LoadPayload = [zip] { return std::vector<unsigned char>(zip.begin(), zip.end()); };
     }
     // Runs the install and answers the text of the error box that ended it ("" for none).
@@ -95,6 +97,7 @@ protected:
     }
 
     std::unique_ptr<app::MainWindow> form;
+    Bytes payload_;  // the last one used, for every new window
     std::vector<std::string> statuses;
     int beeps = 0;
 };
