@@ -12,6 +12,7 @@
 #include "app/texts.h"
 #include "archive/extractall.h"
 #include "platform/file.h"
+#include "platform/host_failure.h"
 #include "platform/io_error.h"
 #include "platform/resource.h"
 
@@ -36,6 +37,7 @@ public:
             throw FileError(stayed ? removed : rc, "create", text::TempArchive);
         }
         created_ = true;
+        plat::ClearHostFailure();  // the removal's "no such file" is no failure
         int rc = file.Write(payload.data(), payload.size());
         const int closed = file.Close();
         if (rc == plat::IoOk) rc = closed;

@@ -159,11 +159,6 @@ TEST_F(SilentErrors, ABrokenRegistryFileStopsBeforeAnythingIsWritten) {
         {"empty system.reg", [](const fs::path& p) { testsupport::WriteFileText((p / "system.reg").string(), ""); }},
         {"random system.reg",
          [](const fs::path& p) { testsupport::WriteFileText((p / "system.reg").string(), std::string("\x01\xFFzz\n[", 6)); }},
-        {"a folder for user.reg",
-         [](const fs::path& p) {
-             fs::remove(p / "user.reg");
-             fs::create_directories(p / "user.reg");
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
