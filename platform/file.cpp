@@ -40,6 +40,11 @@ bool IsHostLink(const std::string& host) {
     return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool HasOtherNames(const std::string& host) {
+    struct stat st {};
+    return lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
 // Opens a host file for the Windows path; answers the I/O result. A file opened for
 // writing is never reached through a link at its last component: a link in the place of
 // an installed file would have its target overwritten (folders above are the caller's
@@ -58,6 +63,12 @@ int OpenHost(std::string_view winPath, int flags, int& fd) {
         if (fd >= 0) return IoOk;
         if (errno != EEXIST || (flags & O_EXCL)) return Failed(winPath, errno, *host);
         if (IsHostLink(*host)) return LinkRefused(winPath);
+        // A file with other names (hard links) is replaced, not truncated: truncating
+        // would write into every other name, wherever it lies.
+        if (HasOtherNames(*host) && !IsHostReadOnly(*host) && unlink(host->c_str()) == 0) {
+            fd = open(host->c_str(), flags | O_EXCL | O_CLOEXEC, 0666);
+            return fd >= 0 ? int(IoOk) : Failed(winPath, errno, *host);
+        }
     }
     // The read-only attribute refuses writing even to a privileged user, as on Windows.
     if (writing && IsHostReadOnly(*host)) {

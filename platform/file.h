@@ -17,8 +17,9 @@ public:
     File& operator=(File&& other) noexcept;
 
     int OpenRead(std::string_view winPath);   // existing file, read-only
-    int OpenWrite(std::string_view winPath);  // existing file, read-write, not truncated
-    // Creates or truncates, write-only. A link at the path is not followed: IoLinkRefused.
+    int OpenWrite(std::string_view winPath);  // existing file (not a link), read-write, not truncated
+    // Creates or truncates, write-only. A link at the path is not followed: IoLinkRefused;
+    // a file with other names (hard links) is replaced by a new one, leaving them alone.
     int Create(std::string_view winPath);
     // Creates a file that does not exist yet (anything at the path, a link included,
     // fails it), write-only.

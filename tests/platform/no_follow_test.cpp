@@ -132,6 +132,16 @@ TEST_F(Planted, FilesAreNotCreatedThroughALinkAtTheirName) {
     }
 }
 
+TEST_F(Planted, AHardLinkedFileIsReplacedNotWrittenThrough) {
+    fs::create_hard_link(Host("outside/victim"), Host("target/f.txt"));
+    plat::File f;
+    ASSERT_EQ(f.Create("T:\\target\\f.txt"), plat::IoOk);
+    EXPECT_EQ(f.Write("new", 3), plat::IoOk);
+    EXPECT_EQ(f.Close(), plat::IoOk);
+    EXPECT_EQ(testsupport::ReadFileText(Host("target/f.txt")), "new");
+    ExpectOutsideUnchanged();
+}
+
 TEST_F(Planted, ExclusiveCreationLeavesAnExistingFile) {
     WriteHost("target/f.txt", "old");
     plat::File f;
