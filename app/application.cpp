@@ -124,13 +124,20 @@ int Main(const std::vector<std::string>& args) {
         std::cerr << "kodrix-setup: " << error.what() << "\n";
         return 1;
     }
-    if (options.Silent) return RunSilent(options, std::cout, std::cerr);
-    if (!Runner()) {
-        std::cerr << "kodrix-setup: the installer window is not there yet; install unattended with /S (see /?)\n";
+    // A registry that fails while the installer runs ends it the same way, not with a crash.
+    try {
+        if (options.Silent) return RunSilent(options, std::cout, std::cerr);
+        if (!Runner()) {
+            std::cerr << "kodrix-setup: the installer window is not there yet; install unattended with /S (see /?)\n";
+            return 1;
+        }
+        Application application;
+        return Runner()(application);
+    } catch (const plat::ERegistryException& error) {
+        std::cerr << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n"
+                  << "kodrix-setup: " << error.what() << "\n";
         return 1;
     }
-    Application application;
-    return Runner()(application);
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include "app/associations.h"
 #include "app/texts.h"
+#include "platform/host_failure.h"
+#include "platform/machine.h"
 #include "platform/winpath.h"
 
 namespace app {
@@ -21,14 +23,26 @@ Installer::Installer(InstallObserver& observer) : observer_(observer) {
 }
 
 bool Installer::Run(const std::string& folder) {
+    failureDetail_.clear();
+    plat::ClearHostFailure();
     try {
         Sequence(folder);
     } catch (const std::exception& error) {
+        if (failureDetail_.empty()) failureDetail_ = plat::DescribeHostFailure();
         observer_.InstallFailed(error.what());
         return false;
     }
     observer_.InstallFinished();
     return true;
+}
+
+// The folder as typed, completed against the current folder: the log, the shortcuts and
+// the associations must keep working from any other folder.
+void Installer::FixTargetFolder(const std::string& folder) {
+    targetFolder_ = folder.empty() ? ".\\" : folder;
+    if (targetFolder_.back() != '\\') targetFolder_ += '\\';
+    if (auto full = plat::FullWindowsPath(targetFolder_)) targetFolder_ = std::move(*full);
+    observer_.TargetFolderFixed(targetFolder_);
 }
 
 void Installer::SetStatus(const char* text) { observer_.StatusChanged(text); }
@@ -37,11 +51,13 @@ void Installer::Sequence(const std::string& folder) {
     SetStatus(text::Copying);
     observer_.InstallStarted();
 
-    targetFolder_ = folder.empty() ? ".\\" : folder;
-    if (targetFolder_.back() != '\\') targetFolder_ += '\\';
+    // Nothing is written while Wine holds the machine: it would undo the registry's part.
+    plat::CheckMachineFree();
+    FixTargetFolder(folder);
     // One level only, and quietly: an existing folder is fine, a missing parent shows
     // when the log cannot be created.
     plat::MakeDir(targetFolder_);
+    plat::ClearHostFailure();
 
     uninstallLog_.Rewrite(targetFolder_ + text::LogFile);
     try {

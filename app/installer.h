@@ -10,6 +10,7 @@
 
 #include "app/tool_search.h"
 #include "app/uninstall_log.h"
+#include "archive/extractall.h"
 #include "components/shortcuts.h"
 #include "components/system_info.h"
 
@@ -39,7 +40,11 @@ public:
     virtual void ProgressChanged(const std::string& item) = 0;
     // Everything is installed.
     virtual void InstallFinished() = 0;
-    // The error that ended the sequence; nothing after it was done.
+    // The install folder as a full path, ending with a backslash, before anything is
+    // written into it.
+    virtual void TargetFolderFixed(const std::string& /*folder*/) {}
+    // The error that ended the sequence; nothing after it was done. Installer::
+    // FailureDetail() may add what failed where.
     virtual void InstallFailed(const std::string& message) = 0;
 };
 
@@ -66,6 +71,9 @@ public:
     const std::vector<std::string>& Names() const { return names_; }
     // The entry being extracted, or the folder the tool search entered last.
     const std::string& CurrentItem() const { return currentItem_; }
+    // After a failed run: the path that failed and the host's reason ("C:\Kodrix\Data:
+    // read-only file system"), or the limit that was met; empty when not known.
+    const std::string& FailureDetail() const { return failureDetail_; }
     const ToolFields& Tools() const { return tools_; }
     const components::SystemInfo& System() const { return system_; }
     components::Shortcuts& Shortcuts() { return shortcuts_; }
@@ -75,8 +83,10 @@ public:
 
 private:
     void Sequence(const std::string& folder);
+    void FixTargetFolder(const std::string& folder);
     void SetStatus(const char* text);
     void UnpackPayload();
+    void KeepMadeNames(const std::vector<ziparchive::FailedEntry>& failed);
     void WriteNames();
     void FolderEntered(const std::string& folder);
 
@@ -88,6 +98,7 @@ private:
     std::string currentItem_;
     ToolFields tools_;
     std::string targetFolder_;
+    std::string failureDetail_;
 };
 
 }  // namespace app

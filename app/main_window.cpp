@@ -47,6 +47,12 @@ void MainWindow::InstallStarted() {
     }
 }
 
+// The box shows the folder that is really used, as a full path.
+void MainWindow::TargetFolderFixed(const std::string& folder) {
+    FolderBox.Text = folder.size() > 3 && folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder;
+    Repaint(FolderBox);
+}
+
 void MainWindow::ExtractionStarted() { ProgressTimer.Enabled = true; }
 
 void MainWindow::ProgressChanged(const std::string& item) {

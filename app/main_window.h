@@ -44,6 +44,7 @@ private:
     // The install sequence's reports.
     void StatusChanged(const std::string& text) override;
     void InstallStarted() override;
+    void TargetFolderFixed(const std::string& folder) override;
     void ExtractionStarted() override;
     void ProgressChanged(const std::string& item) override;
     void InstallFinished() override;

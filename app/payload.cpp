@@ -3,6 +3,7 @@
 // goes into the uninstall log, last entry first.
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 #include "app/associations.h"
 #include "app/extract_failure.h"
@@ -11,6 +12,8 @@
 #include "app/texts.h"
 #include "archive/extractall.h"
 #include "platform/file.h"
+#include "platform/host_failure.h"
+#include "platform/io_error.h"
 #include "platform/resource.h"
 
 namespace app {
@@ -20,14 +23,46 @@ namespace {
 constexpr std::uint32_t PayloadId = 1;
 constexpr const char* PayloadType = "ZIP";
 
-void WriteTempArchive(const std::vector<unsigned char>& payload) {
-    plat::File file;
-    if (int rc = file.Create(text::TempArchive)) throw FileError(rc, "create", text::TempArchive);
-    if (int rc = file.Write(payload.data(), payload.size())) {
-        file.Close();
-        throw FileError(rc, "write", text::TempArchive);
+// The temporary archive in the current folder, deleted when it goes out of scope
+// whether the install went well or not. Whatever is at its name beforehand is never
+// written through: a link is removed (not its target), and so is a file, which may be a
+// hard link to another; then the archive is created anew.
+class TempArchive {
+public:
+    explicit TempArchive(const std::vector<unsigned char>& payload) {
+        const int removed = plat::DeleteFile(text::TempArchive);
+        plat::File file;
+        if (int rc = file.CreateNew(text::TempArchive)) {
+            const bool stayed = removed != plat::IoOk && removed != plat::IoFileNotFound;
+            throw FileError(stayed ? removed : rc, "create", text::TempArchive);
+        }
+        created_ = true;
+        plat::ClearHostFailure();  // the removal's "no such file" is no failure
+        int rc = file.Write(payload.data(), payload.size());
+        const int closed = file.Close();
+        if (rc == plat::IoOk) rc = closed;
+        if (rc != plat::IoOk) {
+            plat::DeleteFile(text::TempArchive);  // no destructor runs for a constructor that throws
+            throw FileError(rc, "write", text::TempArchive);
+        }
     }
-    if (int rc = file.Close()) throw FileError(rc, "write", text::TempArchive);
+    ~TempArchive() {
+        if (created_) plat::DeleteFile(text::TempArchive);  // a failure leaves it, unreported
+    }
+    TempArchive(const TempArchive&) = delete;
+    TempArchive& operator=(const TempArchive&) = delete;
+
+private:
+    bool created_ = false;
+};
+
+// The names of entries that failed, by full path, each as often as it failed.
+std::unordered_map<std::string, int> FailedPaths(const std::string& target,
+                                                 const std::vector<ziparchive::FailedEntry>& failed) {
+    std::unordered_map<std::string, int> paths;
+    for (const ziparchive::FailedEntry& entry : failed)
+        if (!entry.DirectoryDamaged) ++paths[target + entry.Name];
+    return paths;
 }
 
 }  // namespace
@@ -35,7 +70,7 @@ void WriteTempArchive(const std::vector<unsigned char>& payload) {
 void Installer::UnpackPayload() {
     const std::vector<unsigned char> payload =
         LoadPayload ? LoadPayload() : plat::LoadModuleResource(PayloadId, PayloadType);
-    WriteTempArchive(payload);
+    const TempArchive archive(payload);
 
     names_.clear();
     currentItem_.clear();
@@ -51,7 +86,12 @@ void Installer::UnpackPayload() {
     try {
         failed = ziparchive::ExtractAll(text::TempArchive, targetFolder_, slots, NamesLimit, count, currentItem_);
     } catch (...) {
+        // The entry in hand was not finished: its partial file goes, and so does its name.
         keepNames();
+        if (!names_.empty()) {
+            if (names_.back().back() != '\\') plat::DeleteFile(names_.back());
+            names_.pop_back();
+        }
         try {
             WriteNames();  // what was made before the error stays recorded
         } catch (const std::exception&) {
@@ -59,9 +99,24 @@ void Installer::UnpackPayload() {
         throw;
     }
     keepNames();
-    plat::DeleteFile(text::TempArchive);
+    KeepMadeNames(failed);
     WriteNames();
+    if (count >= NamesLimit && !failed.empty())
+        failureDetail_ = targetFolder_ + ": more than " + std::to_string(NamesLimit) +
+                         " entries, the most the uninstall log can record";
     if (!failed.empty()) throw InstallError(ExtractFailureMessage(failed));
+}
+
+// The log lists what the extraction made: an entry that failed left nothing of its own
+// (the engine deletes a partial file), so its name goes.
+void Installer::KeepMadeNames(const std::vector<ziparchive::FailedEntry>& failed) {
+    auto unmade = FailedPaths(targetFolder_, failed);
+    std::erase_if(names_, [&](const std::string& name) {
+        const auto it = unmade.find(name);
+        if (it == unmade.end() || it->second == 0) return false;
+        --it->second;
+        return true;
+    });
 }
 
 void Installer::WriteNames() {

@@ -147,7 +147,10 @@ int RunSilent(const Options& options, std::ostream& out, std::ostream& err) {
         return plat::IdOk;
     });
 
-    if (!installer.Run(folder)) return 1;
+    if (!installer.Run(folder)) {
+        if (!installer.FailureDetail().empty()) err << "kodrix-setup: " << Utf8(installer.FailureDetail()) << "\n";
+        return 1;
+    }
     PrintSummary(installer, out);
     return 0;
 }

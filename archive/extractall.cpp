@@ -7,11 +7,13 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "archive/entryname.h"
 #include "archive/folder_path.h"
 #include "archive/zipread.h"
+#include "platform/io_error.h"
+#include "platform/no_follow.h"
 #include "platform/pathtext.h"
 #include "platform/winpath.h"
 #include "unzip/unzip.h"
@@ -59,7 +61,8 @@ struct Extraction {
     std::int32_t& count;
     std::string& currentItem;
     std::vector<FailedEntry>& failed;
-    std::unordered_set<std::string> madeFolders = {};  // folders of the file entries so far
+    // Folders of the file entries so far, each with the result of making it.
+    std::unordered_map<std::string, int> madeFolders = {};
     CurrentDirKeeper currentDir = {};
 
     // The entries one after the other, each finished before the next is looked at.
@@ -129,9 +132,11 @@ struct Extraction {
             return Prepared::FolderDone;
         }
         // Each folder is made (and looked up) once, so that the engine never has to make
-        // and enter it.
+        // and enter it. Below the target no link is followed: an entry that meets one fails.
         const std::string_view folder = plat::FolderPart(fullPath);
-        if (madeFolders.emplace(folder).second) MakeFolderPath(folder);
+        auto [made, first] = madeFolders.try_emplace(std::string(folder), plat::IoOk);
+        if (first) made->second = plat::MakeFoldersBelow(target, folder);
+        if (made->second != plat::IoOk) return Refuse(result, FolderNotMadeResult);
         return Prepared::FileReady;
     }
 
@@ -140,10 +145,8 @@ struct Extraction {
         return Prepared::Failed;
     }
 
-    static void MakeFolder(std::string_view fullPath, int& result) {
-        MakeFolderPath(fullPath);
-        fullPath.remove_suffix(1);
-        if (!plat::FolderExists(fullPath)) result = FolderNotMadeResult;
+    void MakeFolder(std::string_view fullPath, int& result) const {
+        if (plat::MakeFoldersBelow(target, fullPath) != plat::IoOk) result = FolderNotMadeResult;
     }
 
     void Fail(const ListedEntry& item, int result) { failed.push_back({item.Name, result}); }

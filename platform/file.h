@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -16,8 +17,13 @@ public:
     File& operator=(File&& other) noexcept;
 
     int OpenRead(std::string_view winPath);   // existing file, read-only
-    int OpenWrite(std::string_view winPath);  // existing file, read-write, not truncated
-    int Create(std::string_view winPath);     // create or truncate, write-only
+    int OpenWrite(std::string_view winPath);  // existing file (not a link), read-write, not truncated
+    // Creates or truncates, write-only. A link at the path is not followed: IoLinkRefused;
+    // a file with other names (hard links) is replaced by a new one, leaving them alone.
+    int Create(std::string_view winPath);
+    // Creates a file that does not exist yet (anything at the path, a link included,
+    // fails it), write-only.
+    int CreateNew(std::string_view winPath);
     bool IsOpen() const { return handle_ != -1; }
 
     // Reads up to n bytes; got receives the count (fewer only at the end of the file).
@@ -31,8 +37,12 @@ public:
     int Close();
 
 private:
+    // Notes the failure of a write for LastHostFailure; answers its I/O result.
+    int NoteWriteFailure(int hostError);
     int Fd() const { return static_cast<int>(handle_); }
+
     std::intptr_t handle_ = -1;  // the host's file descriptor or handle; -1 when closed
+    std::string path_;           // the Windows path it was opened by, for failure notes
 };
 
 int DeleteFile(std::string_view winPath);

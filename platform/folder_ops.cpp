@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/host_failure.h"
 #include "platform/hosterror.h"
 #include "platform/io_error.h"
 #include "platform/winpath.h"
@@ -12,8 +13,14 @@ namespace plat {
 
 int MakeDir(std::string_view winPath) {
     const auto host = ToHostPath(winPath);
-    if (!host) return IoPathNotFound;
-    if (mkdir(host->c_str(), 0777) != 0) return HostIoResult(errno, *host);
+    if (!host) {
+        NoteUnresolved(winPath);
+        return IoPathNotFound;
+    }
+    if (mkdir(host->c_str(), 0777) != 0) {
+        NoteHostFailure(winPath, errno);
+        return HostIoResult(errno, *host);
+    }
     return IoOk;
 }
 

@@ -20,6 +20,7 @@ constexpr IoMessage kMessages[] = {
     {IoReadBeyondEnd, "Read beyond end of file"},
     {IoDiskFull, "Disk full"},
     {IoInvalidNumeric, "Invalid numeric input"},
+    {IoLinkRefused, "Link not followed"},
 };
 
 // Host errno values and the Windows error codes that the runtime would report.

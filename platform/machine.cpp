@@ -3,6 +3,7 @@
 #include "platform/prefix.h"
 #include "platform/prefix_create.h"
 #include "platform/registry.h"
+#include "platform/registry/wineserver.h"
 #include "platform/winpath.h"
 
 #include <cctype>
@@ -42,6 +43,13 @@ void MapPrefixDrives() {
         const std::string name = it->path().filename().string();
         if (IsDriveEntry(name)) MapDrive(name[0], DriveFolder(*it, dosdevices));
     }
+}
+
+void CheckMachineFree() {
+    const std::string prefix = PrefixPath();
+    if (reg::WineserverHoldsPrefix(prefix))
+        throw MachineError("Wine is running on the prefix '" + prefix +
+                           "'; close all Wine programs first (or run 'wineserver -k')");
 }
 
 bool OpenMachine() {

@@ -18,6 +18,10 @@ public:
 // anything is changed).
 bool OpenMachine();
 
+// Raises MachineError while a running wineserver holds the prefix: it keeps the registry
+// in memory and would write its own copy over any change, so an install must not begin.
+void CheckMachineFree();
+
 // Refills the drive table from the prefix's dosdevices alone (drives not linked there
 // are unmapped).
 void MapPrefixDrives();

@@ -1,6 +1,13 @@
 // kodrix-setup --silent where the install sequence fails: the message, the exit status
 // and what the failure leaves behind. A prefix made from nothing serves: no Wine runs.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/prefix.h"
 #include "platform/winpath.h"
+#include "support/host_files.h"
 #include "support/temp_dir.h"
 #include "support/zip_builder.h"
 
@@ -80,7 +88,8 @@ TEST_F(SilentErrors, HelpAndBadOptions) {
 TEST_F(SilentErrors, ANewFolderTwoLevelsDownIsAnInvalidFilename) {
     auto run = Run({"--silent", "--dir=C:\\Nowy\\Pod"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kodrix-setup: Invalid filename.\n");
+    EXPECT_EQ(run.err, "kodrix-setup: Invalid filename.\n"
+                       "kodrix-setup: C:\\Nowy\\Pod\\uninstall.dat: no such file or directory\n");
     EXPECT_FALSE(fs::exists(DriveC() / "Nowy"));
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
     EXPECT_FALSE(ConfigWritten());
@@ -91,7 +100,8 @@ TEST_F(SilentErrors, AReadOnlyTargetDeniesTheLog) {
     fs::create_directories(DriveC() / "Tylko");
     auto run = RunReadOnly(DriveC() / "Tylko", {"--silent", "--dir=C:\\Tylko"});
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_EQ(run.err, "kodrix-setup: File access denied.\n");
+    EXPECT_EQ(run.err, "kodrix-setup: File access denied.\n"
+                       "kodrix-setup: C:\\Tylko\\uninstall.dat: read-only file system\n");
     EXPECT_TRUE(fs::is_empty(DriveC() / "Tylko"));
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
     EXPECT_FALSE(ConfigWritten());
@@ -101,7 +111,8 @@ TEST_F(SilentErrors, AReadOnlyCurrentFolderNamesTheTemporaryArchive) {
     if (!CanMountPrivately()) GTEST_SKIP() << "no private mount namespace";
     auto run = RunReadOnly(DriveC() / "praca", {"--silent", "--dir=C:\\K"});
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_EQ(run.err, "kodrix-setup: Cannot create file \"C:\\praca\\kodrix.tmp\": File access denied.\n");
+    EXPECT_EQ(run.err, "kodrix-setup: Cannot create file \"C:\\praca\\kodrix.tmp\": File access denied.\n"
+                       "kodrix-setup: C:\\praca\\kodrix.tmp: read-only file system\n");
     EXPECT_EQ(ReadFileText(DriveC() / "K" / "uninstall.dat"), Head);  // closed with what it had
     EXPECT_FALSE(ConfigWritten());
 }
@@ -132,9 +143,97 @@ TEST_F(SilentErrors, ADamagedEntryIsNamedAndTheRestStaysRecorded) {
     EXPECT_EQ(ReadFileText(DriveC() / "K" / "c.txt"), std::string(700, 'c'));
     EXPECT_FALSE(fs::exists(DriveC() / "K" / "Data" / "b.dat"));
     EXPECT_EQ(ReadFileText(DriveC() / "K" / "uninstall.dat"),
-              Head + "C:\\K\\c.txt\r\nC:\\K\\Data\\b.dat\r\nC:\\K\\Data\\\r\nC:\\K\\a.txt\r\n");
+              Head + "C:\\K\\c.txt\r\nC:\\K\\Data\\\r\nC:\\K\\a.txt\r\n");
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
     EXPECT_FALSE(ConfigWritten());
+}
+
+// A registry file that cannot be read stops the installer as it starts: the product's
+// registry message, the reason, exit status 1 and nothing written.
+TEST_F(SilentErrors, ABrokenRegistryFileStopsBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& prefix)> spoil;
+    };
+    const Case cases[] = {
+        {"empty system.reg", [](const fs::path& p) { testsupport::WriteFileText((p / "system.reg").string(), ""); }},
+        {"random system.reg",
+         [](const fs::path& p) { testsupport::WriteFileText((p / "system.reg").string(), std::string("\x01\xFFzz\n[", 6)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path prefix = temp.Host("prefix");
+        c.spoil(prefix);
+        const auto before = testsupport::ListTree(prefix.string());
+        auto run = Run({"--silent", "--dir=C:\\K"});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.err.rfind("kodrix-setup: Błąd! Wystąpił błąd wzwiązany z rejestrem!\nkodrix-setup: ", 0), 0u)
+            << run.err;
+        EXPECT_EQ(testsupport::ListTree(prefix.string()), before);
+        EXPECT_FALSE(fs::exists(DriveC() / "K"));
+        EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
+        // The machine as it was, for the next case.
+        fs::remove_all(prefix / "user.reg");
+        fs::remove_all(prefix);
+        plat::SetPrefixPath(prefix.string());
+        plat::OpenMachine();
+        plat::ClearDrives();
+        fs::remove(prefix / "dosdevices" / "z:");
+        fs::create_directories(DriveC() / "praca");
+    }
+}
+
+// A running wineserver keeps the registry and would write it back over ours: the
+// installer refuses before it writes anything.
+TEST_F(SilentErrors, AWineserverOnThePrefixIsRefusedBeforeAnythingIsWritten) {
+    struct stat st {};
+    ASSERT_EQ(stat(temp.Host("prefix").c_str(), &st), 0);
+    char server[96];
+    std::snprintf(server, sizeof server, "/tmp/.wine-%u/server-%llx-%llx", unsigned(getuid()),
+                  static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino));
+    fs::create_directories(server);
+    const std::string lock = std::string(server) + "/lock";
+    // A process of its own holds the lock, as the server does.
+    const std::string hold = "python3 -c \"import fcntl,time; f=open('" + lock +
+                             "','w'); import os; fcntl.lockf(f, fcntl.LOCK_EX); print(os.getpid(), flush=True); time.sleep(30)\" "
+                             "> '" + temp.Host("held") + "' & while [ ! -s '" + temp.Host("held") +
+                             "' ]; do sleep 0.05; done; true";
+    auto run = Run({"--silent", "--dir=C:\\K"}, hold);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Wine is running on the prefix"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(DriveC() / "K"));
+    EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
+    EXPECT_FALSE(ConfigWritten());
+    const int holder = std::atoi(testsupport::ReadFileTextOrEmpty(temp.Host("held")).c_str());
+    if (holder > 0) kill(holder, SIGTERM);
+    fs::remove_all(server);
+}
+
+// The error box's text stays; the unattended mode adds what failed where.
+TEST_F(SilentErrors, FailuresNameThePathAndTheReason) {
+    fs::create_directories(DriveC() / "praca");
+    testsupport::WriteFileText((DriveC() / "plik").string(), "a file");
+    const std::string longName(300, 'a');
+    struct Case {
+        std::string folder;
+        std::string message;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"Q:\\K", "Invalid filename.", "Q:\\K\\uninstall.dat: no drive Q:"},
+        {"\\\\serwer\\udzial", "Invalid filename.", "\\\\serwer\\udzial\\uninstall.dat: network (UNC) paths are not supported"},
+        {"C:\\plik", "Invalid filename.", "C:\\plik\\uninstall.dat: not a directory"},
+        {"C:\\" + longName, "Invalid filename.", "C:\\" + longName + "\\uninstall.dat: file name too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        auto run = Run({"--silent", "--dir=" + c.folder});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kodrix-setup: " + c.message + "\nkodrix-setup: " + c.detail + "\n");
+        EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
+        EXPECT_FALSE(ConfigWritten());
+    }
+    EXPECT_EQ(ReadFileText(DriveC() / "plik"), "a file");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/host_files.h"
 #include "support/temp_dir.h"
 #include "support/wine_prefix.h"
 #include "support/zip_builder.h"
@@ -152,6 +153,51 @@ TEST_F(KxzipTest, ExtractWritesTheTreeAndReportsFailures) {
                                                      "here/sub/deep", "here/sub/deep/c.txt"}));
     EXPECT_EQ(Content("out/here/docs/a.txt"), "alpha");
     EXPECT_EQ(Content("out/here/sub/deep/c.txt"), "charlie");
+}
+
+TEST_F(KxzipTest, ExtractNeverGoesThroughALinkInTheTarget) {
+    struct Case {
+        const char* what;
+        const char* linkAt;  // below out/
+        const char* linkTo;  // below the test folder
+        const char* failed;  // kxzip's lines for the failed entries
+        const char* reason;  // the line naming the path and the reason
+    };
+    const Case cases[] = {
+        {"folder link", "Data", "outside/folder", "2 Data\\\n2 Data\\x.txt\n2 DATA\\y.txt\n", "out\\DATA: symbolic link, not followed"},
+        {"folder link in another case", "data", "outside/folder", "2 Data\\\n2 Data\\x.txt\n2 DATA\\y.txt\n",
+         "out\\DATA: symbolic link, not followed"},
+        {"dangling folder link", "Data", "outside/none", "2 Data\\\n2 Data\\x.txt\n2 DATA\\y.txt\n",
+         "out\\DATA: symbolic link, not followed"},
+        {"file link", "file.txt", "outside/victim", "2 file.txt\n", "out\\file.txt: symbolic link, not followed"},
+        {"dangling file link", "file.txt", "outside/created", "2 file.txt\n", "out\\file.txt: symbolic link, not followed"},
+    };
+    ZipBuilder zip;
+    zip.AddFolder("Data/").AddStored("Data/x.txt", "x").AddStored("DATA/y.txt", "y").AddStored("file.txt", "f");
+    zip.WriteTo(Host("a.zip"));
+    fs::create_directories(Host("outside/folder"));
+    testsupport::WriteFileText(Host("outside/victim"), "keep");
+    const std::vector<std::string> outside = Tree("outside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Host("out"));
+        fs::create_directories(Host("out"));
+        fs::create_symlink(Host(c.linkTo), Host(std::string("out/") + c.linkAt));
+        const ProcessResult r = Kxzip({"extract", Host("a.zip"), "-d", Host("out")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.failed);
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Host(std::string("out/") + c.linkAt))));
+        EXPECT_EQ(Tree("outside"), outside);
+        EXPECT_EQ(Content("outside/victim"), "keep");
+    }
+    // The folder given with -d may itself be a link.
+    fs::remove_all(Host("out"));
+    fs::create_directories(Host("chosen"));
+    fs::create_symlink(Host("chosen"), Host("out"));
+    const ProcessResult r = Kxzip({"extract", Host("a.zip"), "-d", Host("out")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Content("chosen/Data/y.txt"), "y");
 }
 
 TEST_F(KxzipTest, ExtractOfAGoodArchiveSucceedsQuietly) {

@@ -9,6 +9,7 @@
 #include "archive/zipread.h"
 #include "tools/kxzip/hostpaths.h"
 #include "platform/file.h"
+#include "platform/host_failure.h"
 #include "platform/winpath.h"
 #include "unzip/decoder.h"
 
@@ -125,6 +126,7 @@ int Extract(const std::string& archive, const std::string& shownName, const std:
     std::vector<std::string> names(entries.size() + 1);
     std::int32_t count = 0;
     std::string current;
+    plat::ClearHostFailure();
     const std::vector<FailedEntry> failed =
         ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current, threads);
     std::size_t failedEntries = 0;
@@ -137,9 +139,13 @@ int Extract(const std::string& archive, const std::string& shownName, const std:
         std::printf("%d %s\n", f.Result, Printable(f.Name).c_str());
         ++failedEntries;
     }
-    if (failedEntries > 0)
+    if (failedEntries > 0) {
         std::fprintf(stderr, "kxzip: %s: %zu of %zu entries failed\n", shownName.c_str(), failedEntries,
                      entries.size());
+        // What the host said of the last path that failed.
+        const std::string reason = plat::DescribeHostFailure();
+        if (!reason.empty()) std::fprintf(stderr, "kxzip: %s\n", Printable(reason).c_str());
+    }
     return failed.empty() ? ExitOk : ExitEntriesFailed;
 }
 

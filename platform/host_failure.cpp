@@ -1,0 +1,53 @@
+#include "platform/host_failure.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/winpath.h"
+
+namespace plat {
+
+namespace {
+
+thread_local HostFailure lastFailure;
+
+}  // namespace
+
+const HostFailure& LastHostFailure() { return lastFailure; }
+
+void ClearHostFailure() { lastFailure = {}; }
+
+std::string DescribeHostFailure() {
+    if (lastFailure.Reason.empty()) return {};
+    return lastFailure.Path + ": " + lastFailure.Reason;
+}
+
+void NoteHostFailure(std::string_view winPath, int hostError) {
+    std::string reason = std::strerror(hostError);
+    // The host's texts begin a sentence; here they follow a path.
+    if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) &&
+        !std::isupper(static_cast<unsigned char>(reason[1])))
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    NoteHostFailure(winPath, std::move(reason));
+}
+
+void NoteHostFailure(std::string_view winPath, std::string reason) {
+    const auto full = FullWindowsPath(winPath);
+    lastFailure.Path = full ? *full : std::string(winPath);
+    lastFailure.Reason = std::move(reason);
+}
+
+void NoteUnresolved(std::string_view winPath) {
+    const auto full = FullWindowsPath(winPath);
+    if (!full) {
+        const bool unc = winPath.size() >= 2 && (winPath[0] == '\\' || winPath[0] == '/') &&
+                         (winPath[1] == '\\' || winPath[1] == '/');
+        NoteHostFailure(winPath, unc ? "network (UNC) paths are not supported" : "not a valid Windows path");
+    } else if (!DriveHostRoot((*full)[0])) {
+        NoteHostFailure(winPath, std::string("no drive ") + (*full)[0] + ":");
+    } else {
+        NoteHostFailure(winPath, "not a valid Windows path");
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,33 @@
+// The host's own account of the last failed call on a path, kept per thread as the
+// host keeps its error code: the runtime's result codes say little ("Invalid filename"
+// for a missing drive and a read-only disk alike), so a caller that reports a failure
+// in text adds the path and the host's reason from here.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+struct HostFailure {
+    std::string Path;    // the Windows path the call was given
+    std::string Reason;  // the host's reason, lower case, e.g. "read-only file system"
+    bool operator==(const HostFailure&) const = default;
+};
+
+// The last failure noted on this thread (empty fields when none was).
+const HostFailure& LastHostFailure();
+void ClearHostFailure();
+
+// "C:\Kodrix\Data: read-only file system"; empty when nothing failed.
+std::string DescribeHostFailure();
+
+// Reason for a link that a write below a folder refused to follow.
+inline constexpr const char* LinkNotFollowedReason = "symbolic link, not followed";
+
+// For the platform layer: note a failure, by the host's error number or in words.
+void NoteHostFailure(std::string_view winPath, int hostError);
+void NoteHostFailure(std::string_view winPath, std::string reason);
+// A path that has no host path: why not (malformed, a UNC name, an unmapped drive).
+void NoteUnresolved(std::string_view winPath);
+
+}  // namespace plat
