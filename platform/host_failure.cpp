@@ -1,7 +1,6 @@
 #include "platform/host_failure.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "platform/winpath.h"
 
@@ -23,7 +22,7 @@ std::string DescribeHostFailure() {
 }
 
 void NoteHostFailure(std::string_view winPath, int hostError) {
-    std::string reason = std::strerror(hostError);
+    std::string reason = HostErrorText(hostError);
     // The host's texts begin a sentence; here they follow a path.
     if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) &&
         !std::isupper(static_cast<unsigned char>(reason[1])))

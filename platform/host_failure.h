@@ -25,6 +25,8 @@ std::string DescribeHostFailure();
 inline constexpr const char* LinkNotFollowedReason = "symbolic link, not followed";
 
 // For the platform layer: note a failure, by the host's error number or in words.
+// The host's own wording of its error number (errno on Linux, GetLastError on Windows).
+std::string HostErrorText(int hostError);
 void NoteHostFailure(std::string_view winPath, int hostError);
 void NoteHostFailure(std::string_view winPath, std::string reason);
 // A path that has no host path: why not (malformed, a UNC name, an unmapped drive).

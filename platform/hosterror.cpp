@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "platform/host_failure.h"
 #include "platform/io_error.h"
 
 namespace plat {
@@ -18,5 +20,7 @@ int HostIoResult(int err, const std::string& hostPath) {
     const bool folderExists = stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     return folderExists ? IoFileNotFound : IoPathNotFound;
 }
+
+std::string HostErrorText(int hostError) { return std::strerror(hostError); }
 
 }  // namespace plat

@@ -18,8 +18,9 @@ public:
 // anything is changed).
 bool OpenMachine();
 
-// Raises MachineError while a running wineserver holds the prefix: it keeps the registry
-// in memory and would write its own copy over any change, so an install must not begin.
+// Raises MachineError while another process holds a copy of the registry that it would
+// write over any change (on Linux a running wineserver on the prefix), so an install must
+// not begin.
 void CheckMachineFree();
 
 // Refills the drive table from the prefix's dosdevices alone (drives not linked there

@@ -12,4 +12,7 @@ bool OpenMachine() {
 
 void MapPrefixDrives() { ClearDrives(); }
 
+// The live registry is the system's own: no other process holds a copy to write back.
+void CheckMachineFree() {}
+
 }  // namespace plat
