@@ -2,12 +2,15 @@
 # Builds the libFuzzer targets (tests/fuzz) with clang++-14 and runs each for a fixed
 # time, starting from the seed corpus in tests/fuzz/corpus. Fails on any crash,
 # sanitizer report, leak, or an input that runs longer than 10 seconds.
-#   scripts/fuzz.sh [seconds per target, default 30] [build folder, default build-fuzz]
+#   scripts/fuzz.sh [seconds per target, default 30] [build folder, default build-fuzz] [targets...]
+# With KX_FUZZ_GROW=1 the inputs found that add coverage to tests/fuzz/corpus are
+# merged into it (the seeds stay as they are), so that a long run leaves its gain behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=${2:-build-fuzz}
-targets="inflate explode unshrink unreduce stored archive registry paths"
+shift $(( $# > 2 ? 2 : $# ))
+targets=${*:-inflate explode unshrink unreduce stored archive registry paths}
 
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build"
@@ -21,7 +24,13 @@ for t in $targets; do
         "./fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
         -print_final_stats=1 "$work" >"fuzz_$t.log" 2>&1); then
         runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-        echo "fuzz_$t: ok, $runs executions in ${seconds}s"
+        features=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo "?")
+        echo "fuzz_$t: ok, $runs executions in ${seconds}s, $features features"
+        if [ "${KX_FUZZ_GROW:-0}" = 1 ]; then
+            mkdir -p "tests/fuzz/corpus/$t"
+            "$build/fuzz_$t" -merge=1 -max_len=16384 "tests/fuzz/corpus/$t" "$work" >"$build/merge_$t.log" 2>&1
+            echo "fuzz_$t: corpus now $(ls "tests/fuzz/corpus/$t" | wc -l) inputs"
+        fi
     else
         echo "fuzz_$t: FAILED (see $log)"
         grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5 || true
