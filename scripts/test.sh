@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is needed, builds, runs every test, then runs the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer and the fuzz
-# targets briefly; last, builds
-# the Windows programs (32-bit and 64-bit) and runs the 64-bit tests under wine64.
+# targets briefly; last, builds the Windows programs (32-bit and 64-bit) and runs the
+# 64-bit tests under wine64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
