@@ -12,6 +12,7 @@
 #include "archive/entryname.h"
 #include "archive/folder_path.h"
 #include "archive/zipread.h"
+#include "platform/host_failure.h"
 #include "platform/io_error.h"
 #include "platform/no_follow.h"
 #include "platform/pathtext.h"
@@ -81,12 +82,20 @@ struct Extraction {
 
     // Names, folders and refusals first, in the archive's order; then the files' data on
     // several threads, each with its own decoder; the failures in the archive's order.
+    // The host's reason for a failure is kept per thread; each entry's is kept here and
+    // noted again on this thread in the archive's order, so that the last one is the
+    // last entry's as in the sequential run.
     void OnThreads(const std::vector<ListedEntry>& list, unsigned threads) {
+        const plat::HostFailure before = plat::LastHostFailure();
         std::vector<int> results(list.size(), unzip::ExtractOk);
+        std::vector<plat::HostFailure> reasons(list.size());
         std::vector<std::string> paths(list.size());
         std::vector<std::size_t> files;
-        for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            plat::ClearHostFailure();
             if (Prepare(list[i], paths[i], results[i]) == Prepared::FileReady) files.push_back(i);
+            reasons[i] = plat::LastHostFailure();
+        }
 
         std::atomic<std::size_t> next{0};
         std::mutex failure;
@@ -97,7 +106,9 @@ struct Extraction {
                 ArchiveHold hold(*decoder);
                 for (std::size_t k = next++; k < files.size(); k = next++) {
                     const std::size_t i = files[k];
+                    plat::ClearHostFailure();
                     results[i] = decoder->ExtractEntry(archive.c_str(), paths[i].c_str(), 0, RecordOf(list[i]));
+                    if (results[i] != unzip::ExtractOk) reasons[i] = plat::LastHostFailure();
                 }
             } catch (...) {
                 std::lock_guard lock(failure);
@@ -112,8 +123,13 @@ struct Extraction {
         }
         currentDir.Restore();
         if (raised) std::rethrow_exception(raised);
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (results[i] != unzip::ExtractOk) Fail(list[i], results[i]);
+        plat::ClearHostFailure();
+        if (!before.Reason.empty()) plat::NoteHostFailure(before.Path, before.Reason);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (results[i] == unzip::ExtractOk) continue;
+            Fail(list[i], results[i]);
+            if (!reasons[i].Reason.empty()) plat::NoteHostFailure(reasons[i].Path, reasons[i].Reason);
+        }
     }
 
     // Checks the name, takes the entry's slot and makes its folders. A folder entry is

@@ -8,32 +8,16 @@
 #include <string>
 
 #include "platform/folder_names.h"
+#include "platform/below_root.h"
 #include "platform/host_failure.h"
 #include "platform/io_error.h"
 #include "platform/namefold.h"
-#include "platform/pathtext.h"
 #include "platform/textcodec.h"
 #include "platform/winpath.h"
 
 namespace plat {
 
 namespace {
-
-std::string WithoutTrailingSlash(std::string path) {
-    if (path.size() > 3 && path.back() == '\\') path.pop_back();
-    return path;
-}
-
-// The part of path below root, or nullopt when path does not lie below it. Names are
-// compared ignoring case, as the disk matches them.
-std::optional<std::string_view> PartBelow(const std::string& root, const std::string& path) {
-    if (path.size() < root.size()) return std::nullopt;
-    if (FoldName(Cp1250ToUtf8(path.substr(0, root.size()))) != FoldName(Cp1250ToUtf8(root))) return std::nullopt;
-    std::string_view rest = std::string_view(path).substr(root.size());
-    if (rest.empty()) return rest;
-    if (root.back() != '\\' && rest.front() != '\\') return std::nullopt;  // "C:\ab" is not below "C:\a"
-    return rest;
-}
 
 enum class Kind { Missing, Folder, Link, Other };
 
@@ -46,27 +30,20 @@ Kind KindOf(const std::string& host) {
 
 }  // namespace
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return FoldName(Cp1250ToUtf8(a)) == FoldName(Cp1250ToUtf8(b));
+}
+
 int MakeFoldersBelow(std::string_view root, std::string_view winPath) {
-    const auto fullRoot = FullWindowsPath(root);
-    const auto fullPath = FullWindowsPath(winPath);
-    if (!fullRoot || !fullPath) {
-        NoteUnresolved(fullRoot ? winPath : root);
-        return IoPathNotFound;
-    }
-    const std::string rootText = WithoutTrailingSlash(*fullRoot);
-    const std::string pathText = WithoutTrailingSlash(*fullPath);
-    const auto below = PartBelow(rootText, pathText);
-    auto host = ToHostPath(rootText);
+    const auto below = ResolveBelow(root, winPath);
+    if (!below) return IoPathNotFound;
+    auto host = ToHostPath(below->Root);
     if (!host) {
-        NoteUnresolved(rootText);
+        NoteUnresolved(below->Root);
         return IoPathNotFound;
     }
-    if (!below) {
-        NoteHostFailure(winPath, "not below " + rootText);
-        return IoPathNotFound;
-    }
-    std::string winSoFar = rootText;
-    for (const std::string_view part : SplitPath(*below)) {
+    std::string winSoFar = below->Root;
+    for (const std::string& part : below->Parts) {
         if (winSoFar.back() != '\\') winSoFar += '\\';
         winSoFar += part;
         std::string name = Cp1250ToUtf8(part);

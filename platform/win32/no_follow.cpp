@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "platform/below_root.h"
 #include "platform/host_failure.h"
 #include "platform/io_error.h"
-#include "platform/pathtext.h"
 #include "platform/win32/io_result.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/text.h"
@@ -17,24 +17,6 @@
 namespace plat {
 
 namespace {
-
-std::string WithoutTrailingSlash(std::string path) {
-    if (path.size() > 3 && path.back() == '\\') path.pop_back();
-    return path;
-}
-
-// The part of path below root, or nullopt when path does not lie below it; names are
-// compared ignoring case, as the file system matches them.
-std::optional<std::string_view> PartBelow(const std::string& root, const std::string& path) {
-    if (path.size() < root.size()) return std::nullopt;
-    if (win32::FoldWide(win32::WideFromCp1250(path.substr(0, root.size()))) !=
-        win32::FoldWide(win32::WideFromCp1250(root)))
-        return std::nullopt;
-    std::string_view rest = std::string_view(path).substr(root.size());
-    if (rest.empty()) return rest;
-    if (root.back() != '\\' && rest.front() != '\\') return std::nullopt;  // "C:\ab" is not below "C:\a"
-    return rest;
-}
 
 enum class Kind { Missing, Folder, Link, Other };
 
@@ -47,27 +29,20 @@ Kind KindOf(const std::wstring& host) {
 
 }  // namespace
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return win32::FoldWide(win32::WideFromCp1250(a)) == win32::FoldWide(win32::WideFromCp1250(b));
+}
+
 int MakeFoldersBelow(std::string_view root, std::string_view winPath) {
-    const auto fullRoot = FullWindowsPath(root);
-    const auto fullPath = FullWindowsPath(winPath);
-    if (!fullRoot || !fullPath) {
-        NoteUnresolved(fullRoot ? winPath : root);
-        return IoPathNotFound;
-    }
-    const std::string rootText = WithoutTrailingSlash(*fullRoot);
-    const std::string pathText = WithoutTrailingSlash(*fullPath);
-    const auto below = PartBelow(rootText, pathText);
-    auto host = win32::HostWide(rootText);
+    const auto below = ResolveBelow(root, winPath);
+    if (!below) return IoPathNotFound;
+    auto host = win32::HostWide(below->Root);
     if (!host) {
-        NoteUnresolved(rootText);
+        NoteUnresolved(below->Root);
         return IoPathNotFound;
     }
-    if (!below) {
-        NoteHostFailure(winPath, "not below " + rootText);
-        return IoPathNotFound;
-    }
-    std::string winSoFar = rootText;
-    for (const std::string_view part : SplitPath(*below)) {
+    std::string winSoFar = below->Root;
+    for (const std::string& part : below->Parts) {
         if (winSoFar.back() != '\\') winSoFar += '\\';
         winSoFar += part;
         if (host->back() != L'\\') *host += L'\\';

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/extractall.h"
+#include "platform/host_failure.h"
 #include "archive_env.h"
 #include "support/little_endian_writer.h"
 
@@ -361,6 +362,34 @@ TEST_F(DriveTest, TwoThreadsRecordWhatOneThreadRecords) {
     for (int i = 0; i < 40; ++i) {
         const std::string f = "d" + std::to_string(i) + "/f" + std::to_string(i) + ".txt";
         EXPECT_EQ(testsupport::ReadFileText(Host("two/" + f)), testsupport::ReadFileText(Host("one/" + f)));
+    }
+}
+
+// The host's reason for a failure is kept per thread: after decoding on two threads the
+// caller still reads the reason of the last entry that failed, as after one thread.
+TEST_F(DriveTest, TheLastFailureReasonIsTheLastFailingEntrysOnAnyThread) {
+    testsupport::ZipBuilder zip;
+    for (int i = 0; i < 40; ++i) zip.AddDeflated("f" + std::to_string(i) + ".txt", std::string(3000, 'x'));
+    zip.WriteTo(Host("r.zip"));
+    for (const char* target : {"one", "two"}) {
+        std::filesystem::create_directories(Host(target));
+        for (int i = 0; i < 40; i += 3) {  // read-only files in the way, the last one f39
+            const std::string file = Host(std::string(target) + "/f" + std::to_string(i) + ".txt");
+            testsupport::WriteFileText(file, "kept");
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        }
+    }
+    for (const auto& [target, threads] : {std::pair{"one", 1u}, std::pair{"two", 2u}}) {
+        SCOPED_TRACE(target);
+        std::vector<std::string> table(3001);
+        std::int32_t count = 0;
+        std::string current;
+        plat::ClearHostFailure();
+        const auto failed = ExtractAll("T:\\r.zip", std::string("T:\\") + target + "\\", table, 3000, count, current, threads);
+        EXPECT_EQ(failed.size(), 14u);
+        EXPECT_EQ(plat::LastHostFailure().Path, std::string("T:\\") + target + "\\f39.txt");
+        EXPECT_FALSE(plat::LastHostFailure().Reason.empty());
+        EXPECT_EQ(testsupport::ReadFileText(Host(std::string(target) + "/f39.txt")), "kept");
     }
 }
 
