@@ -7,7 +7,7 @@ with xdotool as a user drives it, each run in a fresh prefix whose Wine desktop 
   folder box, a folder typed, Enter; the finish page, Escape ignored there, Enter
   (Zakończ); then the files, log, registry and shortcuts as the unattended test checks
   them;
-- the folder chooser: Anuluj leaves the folder box alone, the chooser keeps its folder,
+- the folder chooser (the install page reached with Alt+D): Anuluj leaves the folder box alone, the chooser keeps its folder,
   a highlighted row is not the chosen folder, OK writes the folder; Escape on the install
   page then ends the installer without installing;
 - an install that fails: the link opens the home page through the shell, the error box
@@ -306,13 +306,14 @@ def install_by_keyboard(args, x, fail):
         box = control(page, "Edit", "C:\\Kodrixv2.5")
         fail.check(box is not None and box["focus"] == 1, "the folder box does not have the focus on the install page")
         run.keys("Tab")
-        page = run.window(MAIN)
-        fail.check(control(page, "Button", "")["focus"] == 1, "Tab from the folder box does not reach the browse button")
+        fail.check(run.wait_window(MAIN, 10, lambda w: (control(w, "Button", "") or {}).get("focus") == 1) is not None,
+                   "Tab from the folder box does not reach the browse button")
         run.keys("alt+k")  # Katalog: focuses the folder box, its text selected
         run.type("C:\\work\\Kodrix")
-        page = run.window(MAIN)
-        box = control(page, "Edit", "C:\\work\\Kodrix")
-        fail.check(box is not None and box["focus"] == 1, "Alt+K and typing did not replace the folder box's text")
+        typed = lambda w: (lambda box: box is not None and box["focus"] == 1)(control(w, "Edit", "C:\\work\\Kodrix"))
+        page = run.wait_window(MAIN, 10, typed)
+        if not fail.check(page is not None, "Alt+K and typing did not replace the folder box's text"):
+            return
         run.shot(page, "install_page")
         run.keys("Return")  # the install
 
@@ -343,9 +344,9 @@ def chooser_then_escape(args, x, fail):
         main = run.start()
         if not main:
             return
-        run.keys("Return")  # Dalej
+        run.keys("alt+d")  # &Dalej
         main = run.wait_window(MAIN, 10, lambda w: visible(w, "KodrixGroup", " Instalacja: "))
-        if not fail.check(main is not None, "no install page"):
+        if not fail.check(main is not None, "Alt+D did not show the install page"):
             return
         run.click(main, 96 + 324 + 12, 40 + 28 + 10)  # the browse button
         chooser = run.wait_window(CHOOSER, 20)
@@ -360,8 +361,9 @@ def chooser_then_escape(args, x, fail):
 
         # A double click opens alpha; Anuluj leaves the folder box as it was.
         run.click(chooser, 60, LIST_TOP + 2 * ROW_HEIGHT + 8, repeat=2)
-        chooser = run.window(CHOOSER)
-        fail.check(rows(chooser) == [("c:\\", 0), ("work", 0), ("alpha", 1)], f"rows after opening alpha: {rows(chooser)}")
+        opened = [("c:\\", 0), ("work", 0), ("alpha", 1)]
+        chooser = run.wait_window(CHOOSER, 10, lambda w: rows(w) == opened) or run.window(CHOOSER)
+        fail.check(chooser is not None and rows(chooser) == opened, "a double click did not open alpha")
         run.click(chooser, 32 + 37, 275 + 12)  # Anuluj
         fail.check(wait_until(lambda: run.window(CHOOSER) is None, 10), "Anuluj did not close the chooser")
         main = run.window(MAIN)
@@ -378,10 +380,10 @@ def chooser_then_escape(args, x, fail):
         run.click(chooser, 60, LIST_TOP + 8)  # highlights c:\ only
         run.click(chooser, 136 + 37, 275 + 12)  # OK
         fail.check(wait_until(lambda: run.window(CHOOSER) is None, 10), "OK did not close the chooser")
-        main = run.window(MAIN)
-        fail.check(control(main, "Edit", "C:\\work\\alpha\\Kodrixv2.5") is not None,
-                   f"folder box after OK: {[c['text'] for c in main['controls'] if c['class'] == 'Edit'][-1:]}")
+        main = run.wait_window(MAIN, 10, lambda w: control(w, "Edit", "C:\\work\\alpha\\Kodrixv2.5") is not None)
+        fail.check(main is not None, "OK did not write C:\\work\\alpha\\Kodrixv2.5 into the folder box")
 
+        run.click(main, 96 + 72 + 200, 40 + 28 + 10)  # into the folder box
         run.keys("Escape")  # Anuluj, from the install page
         status = run.exited(60)
         fail.check(status == 0, f"exit status {status} after Escape: {run.log()}")

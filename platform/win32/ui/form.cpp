@@ -236,10 +236,8 @@ void Form::ShowModal() {
             ::EnableWindow(other->window, FALSE);
             self.disabledForModal.push_back(other->window);
         }
-    self.modal = true;
     Show();
     ServeWhile([&self] { return ::IsWindowVisible(self.window) != FALSE; });
-    self.modal = false;
     for (HWND w : self.disabledForModal) ::EnableWindow(w, TRUE);
     self.disabledForModal.clear();
 }

@@ -32,7 +32,6 @@ struct Form::Impl {
     Form* form = nullptr;
     std::vector<std::unique_ptr<Control>> controls;  // creation order
     int nextId = 100;  // control ids; 1 and 2 are the dialog manager's IDOK and IDCANCEL
-    bool modal = false;
     std::vector<HWND> disabledForModal;
 
     HFONT Font(const FontDesign& design);
