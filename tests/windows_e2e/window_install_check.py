@@ -8,8 +8,8 @@ with xdotool as a user drives it, each run in a fresh prefix whose Wine desktop 
   (Zakończ); then the files, log, registry and shortcuts as the unattended test checks
   them;
 - the folder chooser (the install page reached with Alt+D): Anuluj leaves the folder box alone, the chooser keeps its folder,
-  a highlighted row is not the chosen folder, OK writes the folder; Escape on the install
-  page then ends the installer without installing;
+  a highlighted row is not the chosen folder, Enter in the list presses OK, which writes
+  the folder; Escape in the folder box then ends the installer without installing;
 - an install that fails: the link opens the home page through the shell, the error box
   with its stop icon, the controls left disabled, the close box ends the program.
 
@@ -183,7 +183,10 @@ class Run:
         self.x.xdo("windowfocus", self.desktop)
         geometry = dict(line.split("=", 1) for line in self.x.xdo("getwindowgeometry", "--shell", self.desktop).split())
         self.origin = (int(geometry["X"]), int(geometry["Y"]))
-        return main
+        # Without a window manager Wine leaves the first window inactive until it is
+        # clicked: a click on the side picture, which does nothing else.
+        self.click(main, 40, 100)
+        return self.window(MAIN)
 
     def log(self):
         self.out.flush()
@@ -378,8 +381,8 @@ def chooser_then_escape(args, x, fail):
             return
         fail.check(rows(chooser) == [("c:\\", 0), ("work", 0), ("alpha", 1)], f"rows shown again: {rows(chooser)}")
         run.click(chooser, 60, LIST_TOP + 8)  # highlights c:\ only
-        run.click(chooser, 136 + 37, 275 + 12)  # OK
-        fail.check(wait_until(lambda: run.window(CHOOSER) is None, 10), "OK did not close the chooser")
+        run.keys("Return")  # OK, the default button, from the folder list
+        fail.check(wait_until(lambda: run.window(CHOOSER) is None, 10), "Enter did not close the chooser")
         main = run.wait_window(MAIN, 10, lambda w: control(w, "Edit", "C:\\work\\alpha\\Kodrixv2.5") is not None)
         fail.check(main is not None, "OK did not write C:\\work\\alpha\\Kodrixv2.5 into the folder box")
 

@@ -71,12 +71,8 @@ public:
     }
 
     void Notify(WORD code) override {
-        if (code == LBN_DBLCLK) OpenSelected();  // a single click only highlights
-    }
-    bool TakesKey(const MSG& message) override {
-        if (message.wParam != VK_RETURN) return false;
-        OpenSelected();
-        return true;
+        // A single click only highlights; Enter is the dialog's, for its OK button.
+        if (code == LBN_DBLCLK) OpenSelected();
     }
 
     bool DrawItem(const DRAWITEMSTRUCT& item) override {

@@ -165,16 +165,10 @@ bool Form::Impl::HandleShared(HWND owner, UINT message, WPARAM wParam, LPARAM lP
 }
 
 bool Form::Impl::PreTranslate(const MSG& message) {
-    if (message.message == WM_SYSCHAR) {
-        const wchar_t key = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(message.wParam)));
-        for (const auto& c : controls)
-            if (c->Showing() && c->Usable() && AcceleratorOf(c->GetDesign().Text) == key && c->Accelerate()) return true;
-        return false;
-    }
-    if (message.message == WM_KEYDOWN) {
-        Control* c = FromWindow(message.hwnd);
-        return c && c->TakesKey(message);
-    }
+    if (message.message != WM_SYSCHAR) return false;
+    const wchar_t key = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(message.wParam)));
+    for (const auto& c : controls)
+        if (c->Showing() && c->Usable() && AcceleratorOf(c->GetDesign().Text) == key && c->Accelerate()) return true;
     return false;
 }
 

@@ -36,8 +36,8 @@ HWND TimerWindow() {
     return window;
 }
 
-// One message, as a dialog's loop handles it: the form's own keys first, then the
-// dialog manager's (Tab, Enter, Escape), then the window's procedure.
+// One message, as a dialog's loop handles it: the accelerators of labels and buttons
+// first, then the dialog manager's keys (Tab, Enter, Escape), then the window's procedure.
 void Dispatch(MSG& message) {
     HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (Form::Impl* form = root ? FormOfWindow(root) : nullptr) {

@@ -41,8 +41,7 @@ struct Form::Impl {
     // Messages that a form and its group boxes share: control notifications, drawing of
     // owner-drawn controls, and the mouse over labels.
     bool HandleShared(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    // Keys that the dialog manager would take otherwise: a label's or button's
-    // Alt+letter, Enter in the folder list.
+    // Keys that the dialog manager would take otherwise: a label's or button's Alt+letter.
     bool PreTranslate(const MSG& message);
     // Draws the labels and pictures whose parent window is parent.
     void PaintWindowless(HWND parent, HDC dc);
@@ -95,7 +94,6 @@ public:
     virtual void Paint(HDC) {}
     virtual bool DrawItem(const DRAWITEMSTRUCT&) { return false; }
     virtual void Notify(WORD) {}
-    virtual bool TakesKey(const MSG&) { return false; }
     // Alt+letter on this control's caption: a button presses, a label focuses the next control.
     virtual bool Accelerate() { return false; }
     virtual bool TakesFocus() const { return window_ != nullptr; }
