@@ -183,9 +183,13 @@ class Run:
         self.x.xdo("windowfocus", self.desktop)
         geometry = dict(line.split("=", 1) for line in self.x.xdo("getwindowgeometry", "--shell", self.desktop).split())
         self.origin = (int(geometry["X"]), int(geometry["Y"]))
-        # Without a window manager Wine leaves the first window inactive until it is
-        # clicked: a click on the side picture, which does nothing else.
-        self.click(main, 40, 100)
+        # Without a window manager Wine draws the first window inactive until it is
+        # clicked after the desktop was: a click on the desktop's corner, then one into
+        # the welcome text, which has the focus already.
+        self.x.xdo("mousemove", str(self.origin[0] + 5), str(self.origin[1] + 5))
+        self.x.xdo("click", "1")
+        time.sleep(0.5)
+        self.click(main, 300, 120)
         return self.window(MAIN)
 
     def log(self):
