@@ -2,7 +2,8 @@
 """Draws the installer's side picture and button glyphs and writes them as GIF files.
 
 Each glyph is two 16 x 16 frames side by side: normal, then disabled (grey). Palette
-index 0 is transparent in the glyphs. The encoder sends a clear code often enough that
+index 0 is transparent in the glyphs. The application icon (kodrix.ico, 32 x 32 and
+16 x 16) is the side picture's middle part, its K, scaled down. The encoder sends a clear code often enough that
 every code stays 9 bits wide.
 """
 import math
@@ -131,6 +132,48 @@ def browse_shape(x, y):  # an open folder
     return 0
 
 
+def icon_image(size):
+    """The side picture's square around the K (x 8..68, y 35..95), sampled to size, as
+    rows of (r, g, b) from the top."""
+    w, h, palette, pixels = side_picture()
+    left, top, side = 8, 35, 60
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            sx = left + (x * side + side // 2) // size
+            sy = top + (y * side + side // 2) // size
+            row.append(palette[pixels[sy * w + sx]])
+        rows.append(row)
+    # a one-pixel frame in the picture's frame colour
+    for i in range(size):
+        rows[0][i] = rows[-1][i] = rows[i][0] = rows[i][-1] = palette[0]
+    return rows
+
+
+def write_ico(path, sizes):
+    """An icon file of 32-bit images (BGRA bottom-up, all opaque, empty AND mask)."""
+    images = []
+    for size in sizes:
+        rows = icon_image(size)
+        bits = bytearray()
+        for row in reversed(rows):
+            for r, g, b in row:
+                bits += bytes((b, g, r, 255))
+        mask_row = ((size + 31) // 32) * 4
+        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(bits), 0, 0, 0, 0)
+        images.append((size, header + bits + bytes(mask_row * size)))
+    data = bytearray(struct.pack("<HHH", 0, 1, len(images)))
+    offset = 6 + 16 * len(images)
+    for size, image in images:
+        data += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    for _, image in images:
+        data += image
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     write_gif(os.path.join(out, "side.gif"), *side_picture())
@@ -138,6 +181,7 @@ def main():
                         ("browse", browse_shape)):
         w, h, palette, pixels = glyph(shape)
         write_gif(os.path.join(out, "glyph_" + name + ".gif"), w, h, palette, pixels, transparent=0)
+    write_ico(os.path.join(out, "kodrix.ico"), (32, 16))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@
 #   wine-run.sh --stop-all        ends every wineserver that this script started
 #   wine-run.sh --end-session NAME  ends and removes the session prefix NAME
 #
-# Wine is headless (DISPLAY unset), quiet, and never touches the real home folder: a
+# Wine is headless (DISPLAY unset; KX_WINE_DISPLAY=:N gives it that X display instead),
+# quiet, and never touches the real home folder: a
 # prefix is booted once into $KX_WINE_ROOT/template (its Desktop, Documents, ... links
 # into the home folder replaced by real folders), and each run gets a copy of it (hard
 # links for the large files Wine never writes). In that copy, a persistent wineserver is
@@ -26,6 +27,7 @@ wineserver=/usr/lib/wine/wineserver64
 root=${KX_WINE_ROOT:-${TMPDIR:-/tmp}/kx-wine-$(id -u)}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR
+[ -n "${KX_WINE_DISPLAY:-}" ] && export DISPLAY=$KX_WINE_DISPLAY
 
 mkdir -p "$root/runs"
 export HOME="$root/home"

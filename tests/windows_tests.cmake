@@ -54,6 +54,11 @@ foreach(suite ${windows_suites})
   endif()
 endforeach()
 
+# The window tests' eyes: another program's window as Windows lists it.
+add_executable(kx-window-list ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/window_list.cpp)
+target_link_options(kx-window-list PRIVATE -municode)
+target_link_libraries(kx-window-list PRIVATE user32)
+
 # kxzip.exe itself under wine64 over the fixture archives, against Python's zipfile
 # (Python by its path: an imported target would be started through the emulator).
 if(run_windows_tests)
@@ -67,6 +72,13 @@ if(run_windows_tests)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/silent_install_check.py
                    ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup> ${KX_PAYLOAD_ZIP})
   set_tests_properties(kodrix_setup_silent_install PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
+  # kodrix-setup.exe with its window, driven with xdotool on a private X server, its
+  # windows read back with kx-window-list.exe; screenshots in screenshots/.
+  add_test(NAME kodrix_setup_window
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/window_install_check.py
+                   ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup> $<TARGET_FILE:kx-window-list> ${KX_PAYLOAD_ZIP}
+                   ${CMAKE_BINARY_DIR}/screenshots)
+  set_tests_properties(kodrix_setup_window PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
   # The runner itself: a program that ends well without GoogleTest's summary (as a 32-bit
   # one does under this Wine) is a failure.
   add_test(NAME wine_run_wants_the_summary

@@ -1,12 +1,13 @@
-// kodrix-setup: the single-file installer. Its payload archive is appended to this
-// program's file as the resource "ZIP" 1.
+// kodrix-setup: the single-file installer. Its payload archive is the resource "ZIP" 1:
+// on Windows a resource of the program, elsewhere appended to the program's file.
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "app/view/run_windows.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
     app::SetWindowRunner(app::RunWindows);
-    return app::Main(std::vector<std::string>(argv + 1, argv + argc));
+    return app::Main(plat::ProgramArguments(argc, argv));
 }

@@ -3,8 +3,6 @@
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Hold_Browser.H>
 
-#include <map>
-
 #include "platform/drives.h"
 #include "platform/ui/fl_common.h"
 #include "platform/ui/folder_list.h"
@@ -158,29 +156,5 @@ private:
 
 Widget* MakeFolderList(const Design& design, int x, int y) { return new FolderList(design, x, y); }
 Widget* MakeDriveList(const Design& design, int x, int y) { return new DriveList(design, x, y); }
-
-void LinkDriveToFolders(Widget& drives, Widget& folders) {
-    // Each drive keeps the folder last open on it, as the process's per-drive current
-    // folders do; a drive first picked opens at its root.
-    auto last = std::make_shared<std::map<char, std::string>>();
-    Widget* d = &drives;
-    Widget* f = &folders;
-    std::function<void()> folderChanged = f->OnChange;
-    f->OnChange = [d, f, last, folderChanged] {
-        const std::string folder = f->Text();
-        (*last)[static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])))] = folder;
-        d->SetText(folder);
-        if (folderChanged) folderChanged();
-    };
-    d->OnChange = [d, f, last] {
-        const std::string drive = d->Text();
-        if (drive.empty()) return;
-        auto it = last->find(drive[0]);
-        const std::string before = f->Text();
-        if (!before.empty()) (*last)[static_cast<char>(std::toupper(static_cast<unsigned char>(before[0])))] = before;
-        f->SetText(it != last->end() ? it->second : drive + "\\");
-        if (f->OnChange) f->OnChange();
-    };
-}
 
 }  // namespace plat::ui

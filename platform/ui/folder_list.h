@@ -25,7 +25,8 @@ std::vector<std::string> Subfolders(const std::string& folder);
 
 Widget* MakeFolderList(const Design& design, int x, int y);
 Widget* MakeDriveList(const Design& design, int x, int y);
-// Joins a drive selector to its folder list, both made by the functions above.
+// Joins a drive selector to its folder list (widgets of either toolkit): picking a drive
+// opens the folder last open on it.
 void LinkDriveToFolders(Widget& drives, Widget& folders);
 
 }  // namespace plat::ui

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
 
 #include "platform/fileinfo.h"
 #include "platform/pathtext.h"
@@ -45,6 +47,30 @@ std::vector<std::string> Subfolders(const std::string& folder) {
     };
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
     return names;
+}
+
+void LinkDriveToFolders(Widget& drives, Widget& folders) {
+    // Each drive keeps the folder last open on it, as the process's per-drive current
+    // folders do; a drive first picked opens at its root.
+    auto last = std::make_shared<std::map<char, std::string>>();
+    Widget* d = &drives;
+    Widget* f = &folders;
+    std::function<void()> folderChanged = f->OnChange;
+    f->OnChange = [d, f, last, folderChanged] {
+        const std::string folder = f->Text();
+        (*last)[static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])))] = folder;
+        d->SetText(folder);
+        if (folderChanged) folderChanged();
+    };
+    d->OnChange = [d, f, last] {
+        const std::string drive = d->Text();
+        if (drive.empty()) return;
+        auto it = last->find(drive[0]);
+        const std::string before = f->Text();
+        if (!before.empty()) (*last)[static_cast<char>(std::toupper(static_cast<unsigned char>(before[0])))] = before;
+        f->SetText(it != last->end() ? it->second : drive + "\\");
+        if (f->OnChange) f->OnChange();
+    };
 }
 
 }  // namespace plat::ui

@@ -120,12 +120,6 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 
 }  // namespace
 
-std::span<const unsigned char> FindPicture(std::string_view name) {
-    for (const EmbeddedPicture* p = EmbeddedPictures; p->Name; ++p)
-        if (name == p->Name) return {p->Data, p->Size};
-    return {};
-}
-
 std::optional<RgbaImage> DecodeGif(std::span<const unsigned char> data) {
     if (data.size() < 13 || (std::memcmp(data.data(), "GIF87a", 6) != 0 && std::memcmp(data.data(), "GIF89a", 6) != 0))
         return std::nullopt;

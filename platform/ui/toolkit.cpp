@@ -1,16 +1,40 @@
 // The event loop, the timer, keys, the display connection and the desktop's services.
 #include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/fl_common.h"
+#include "platform/ui/pictures.h"
 
 namespace plat::ui {
+
+namespace {
+
+// The windows' icon: the side picture's square around its K, as in the Windows
+// program's icon resource.
+void SetWindowIcon() {
+    constexpr int Left = 8, Top = 35, Size = 60;
+    const std::optional<RgbaImage> side = DecodeGif(FindPicture("side"));
+    if (!side || side->Width < Left + Size || side->Height < Top + Size) return;
+    std::vector<uchar> pixels(static_cast<std::size_t>(Size) * Size * 4);
+    for (int y = 0; y < Size; ++y)
+        std::copy_n(&side->Pixels[(static_cast<std::size_t>(Top + y) * side->Width + Left) * 4], Size * 4,
+                    &pixels[static_cast<std::size_t>(y) * Size * 4]);
+    const Fl_RGB_Image icon(pixels.data(), Size, Size, 4);
+    Fl_Window::default_icon(&icon);  // copies the image
+}
+
+}  // namespace
 
 bool Open(std::string& error) {
     const char* name = std::getenv("DISPLAY");
@@ -26,6 +50,7 @@ bool Open(std::string& error) {
     }
     fl_open_display(display);
     RegisterFonts();
+    SetWindowIcon();
     Fl::background(ButtonFace.r, ButtonFace.g, ButtonFace.b);
     Fl::foreground(WindowText.r, WindowText.g, WindowText.b);
     Fl::background2(255, 255, 255);

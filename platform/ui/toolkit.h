@@ -1,6 +1,7 @@
 // The installer's window toolkit: forms and the controls they hold, a timer, modal
 // showing, message boxes, the shell's "open" verb. Texts cross this boundary as
-// Windows-1250 bytes; the toolkit underneath (FLTK, linked statically) sees UTF-8.
+// Windows-1250 bytes; the toolkit underneath sees UTF-8 (FLTK, linked statically, on
+// Linux) or UTF-16 (the system's own controls on Windows, platform/win32/ui/).
 // Positions and sizes are pixels at 96 dpi, relative to the parent's client area.
 #pragma once
 #include <cstdint>
@@ -90,6 +91,7 @@ private:
 };
 
 // Connects to the display; false (with the reason in error) when there is none.
+// Called before the first form is made.
 bool Open(std::string& error);
 // Serves events until no form is shown.
 void Run();
@@ -102,7 +104,7 @@ bool KeyDown(int virtualKey);
 // A modal box with an OK button: text and caption in Windows-1250; flags as
 // plat::MessageBox (0x10: the stop icon). Answers IDOK.
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
-// Asks the desktop to open url (xdg-open); the result is not examined.
+// Asks the desktop (xdg-open) or the shell ("open") to open url; the result is not examined.
 void OpenUrl(const std::string& url);
 // The default beep.
 void Beep();

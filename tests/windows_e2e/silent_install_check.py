@@ -93,6 +93,64 @@ def check_started(session, folder, drive_c, links, fail):
         fail(f"starting the desktop shortcut: {report}")
 
 
+def check_installed(session, payload, folder, fail):
+    """What an install into folder (a Windows path on C:) made: every payload file, the
+    uninstall log, the configuration values, the associations and the shortcuts.
+    Answers the shortcuts' host paths."""
+    drive_c = os.path.join(session.prefix, "drive_c")
+    host_folder = os.path.join(drive_c, *folder[3:].split("\\"))
+
+    with zipfile.ZipFile(payload) as z_:
+        names = z_.namelist()
+        for info in z_.infolist():
+            target = os.path.join(host_folder, *info.filename.rstrip("/").split("/"))
+            if info.is_dir():
+                if not os.path.isdir(target):
+                    fail(f"folder {info.filename} missing")
+            elif not os.path.isfile(target) or open(target, "rb").read() != z_.read(info):
+                fail(f"{info.filename} missing or different")
+    present = sorted(os.path.relpath(os.path.join(d, n), host_folder).replace(os.sep, "/")
+                     for d, dirs, files in os.walk(host_folder) for n in dirs + files)
+    if len(present) != len(names) + 1:
+        fail(f"{len(present)} entries in the folder, expected the payload's {len(names)} and the log")
+
+    log_path = os.path.join(host_folder, "uninstall.dat")
+    log = open(log_path, "rb").read() if os.path.isfile(log_path) else b""
+    want = ["Software\\Velmor\\Kodrix2.5\\"] + [f"C:\\WINDOWS\\{s}\\kodrix.lnk" for s in LOG_SHORTCUTS]
+    want += [folder + "\\" + n.replace("/", "\\") for n in reversed(names)]
+    want_bytes = "".join(line + "\r\n" for line in want).encode("cp1250")
+    if len(want) != 149 or log != want_bytes:
+        lines = log.count(b"\r\n")
+        fail(f"uninstall log differs ({lines} lines)")
+
+    with tempfile.TemporaryDirectory() as tmp:
+        config = session.export(CONFIG_KEY, tmp) or ""
+        count = len(values_of(config, CONFIG_KEY))
+        if count != CONFIG_VALUES:
+            fail(f"{count} configuration values, expected {CONFIG_VALUES}")
+        for ext in EXTENSIONS:
+            key = f"HKEY_CLASSES_ROOT\\{ext}"
+            if values_of(session.export(key, tmp) or "", key) != ['@="KodrixFile"']:
+                fail(f"{ext} is not associated")
+        command = '@="\\"' + folder.replace("\\", "\\\\") + '\\\\Kodrix.exe\\" \\"%1\\""'
+        key = "HKEY_CLASSES_ROOT\\KodrixFile\\shell\\open\\command"
+        got = values_of(session.export(key, tmp) or "", key)
+        if got != [command]:
+            fail(f"open command {got}, expected {command}")
+
+    links = sorted(os.path.join(d, n) for d, _, files in os.walk(os.path.join(drive_c, "users"))
+                   for n in files if n == "Kodrix.lnk")
+    if sorted(os.path.basename(os.path.dirname(l)) for l in links) != LINK_FOLDERS:
+        fail(f"shortcuts: {links}")
+    for link in links:
+        info = subprocess.run(["lnkinfo", link], capture_output=True, text=True, errors="replace").stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        fields = {k.strip(): v.strip() for k, v in fields.items()}
+        if fields.get("Local path") != folder + "\\Kodrix.exe" or fields.get("Working directory") != folder + "\\":
+            fail(f"{link}: local path {fields.get('Local path')}, working directory {fields.get('Working directory')}")
+    return links
+
+
 def check_install(wine_run, setup, payload, switches, folder, failures, start_programs=False):
     tag = " ".join(switches)
     session = Session(wine_run, f"setup-{os.getpid()}-{len(failures)}-{abs(hash(tag))}")
@@ -110,55 +168,7 @@ def check_install(wine_run, setup, payload, switches, folder, failures, start_pr
         if done.returncode != 0:
             fail(f"exit status {done.returncode}\n{done.stdout.decode(errors='replace')}{done.stderr.decode(errors='replace')}")
             return
-        host_folder = os.path.join(drive_c, *folder[3:].split("\\"))
-
-        with zipfile.ZipFile(payload) as z_:
-            names = z_.namelist()
-            for info in z_.infolist():
-                target = os.path.join(host_folder, *info.filename.rstrip("/").split("/"))
-                if info.is_dir():
-                    if not os.path.isdir(target):
-                        fail(f"folder {info.filename} missing")
-                elif not os.path.isfile(target) or open(target, "rb").read() != z_.read(info):
-                    fail(f"{info.filename} missing or different")
-        present = sorted(os.path.relpath(os.path.join(d, n), host_folder).replace(os.sep, "/")
-                         for d, dirs, files in os.walk(host_folder) for n in dirs + files)
-        if len(present) != len(names) + 1:
-            fail(f"{len(present)} entries in the folder, expected the payload's {len(names)} and the log")
-
-        log = open(os.path.join(host_folder, "uninstall.dat"), "rb").read()
-        want = ["Software\\Velmor\\Kodrix2.5\\"] + [f"C:\\WINDOWS\\{s}\\kodrix.lnk" for s in LOG_SHORTCUTS]
-        want += [folder + "\\" + n.replace("/", "\\") for n in reversed(names)]
-        want_bytes = "".join(line + "\r\n" for line in want).encode("cp1250")
-        if len(want) != 149 or log != want_bytes:
-            lines = log.count(b"\r\n")
-            fail(f"uninstall log differs ({lines} lines)")
-
-        with tempfile.TemporaryDirectory() as tmp:
-            config = session.export(CONFIG_KEY, tmp) or ""
-            count = len(values_of(config, CONFIG_KEY))
-            if count != CONFIG_VALUES:
-                fail(f"{count} configuration values, expected {CONFIG_VALUES}")
-            for ext in EXTENSIONS:
-                key = f"HKEY_CLASSES_ROOT\\{ext}"
-                if values_of(session.export(key, tmp) or "", key) != ['@="KodrixFile"']:
-                    fail(f"{ext} is not associated")
-            command = '@="\\"' + folder.replace("\\", "\\\\") + '\\\\Kodrix.exe\\" \\"%1\\""'
-            key = "HKEY_CLASSES_ROOT\\KodrixFile\\shell\\open\\command"
-            got = values_of(session.export(key, tmp) or "", key)
-            if got != [command]:
-                fail(f"open command {got}, expected {command}")
-
-        links = sorted(os.path.join(d, n) for d, _, files in os.walk(os.path.join(drive_c, "users"))
-                       for n in files if n == "Kodrix.lnk")
-        if sorted(os.path.basename(os.path.dirname(l)) for l in links) != LINK_FOLDERS:
-            fail(f"shortcuts: {links}")
-        for link in links:
-            info = subprocess.run(["lnkinfo", link], capture_output=True, text=True, errors="replace").stdout
-            fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-            fields = {k.strip(): v.strip() for k, v in fields.items()}
-            if fields.get("Local path") != folder + "\\Kodrix.exe" or fields.get("Working directory") != folder + "\\":
-                fail(f"{link}: local path {fields.get('Local path')}, working directory {fields.get('Working directory')}")
+        links = check_installed(session, payload, folder, fail)
         if start_programs:
             check_started(session, folder, drive_c, links, fail)
         if len(failures) == before:
