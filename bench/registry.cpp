@@ -29,9 +29,9 @@
 
 #include "median_speeds.h"
 #include "platform/registry.h"
-#include "platform/registry/hive.h"
-#include "platform/registry/store.h"
-#include "platform/registry/text.h"
+#include "platform/wine/registry/hive.h"
+#include "platform/wine/registry/store.h"
+#include "platform/wine/registry/text.h"
 
 // --- Heap accounting -----------------------------------------------------------------
 

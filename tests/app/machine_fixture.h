@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
-#include "platform/prefix.h"
+#include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 

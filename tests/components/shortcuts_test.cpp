@@ -2,7 +2,7 @@
 // from the prefix's user registry, and the shortcuts are read back through lnkinfo.
 #include "components/shortcuts.h"
 #include "platform/dialogs.h"
-#include "platform/prefix.h"
+#include "platform/wine/prefix.h"
 #include "platform/registry.h"
 #include "platform/winpath.h"
 #include "support/lnkinfo.h"

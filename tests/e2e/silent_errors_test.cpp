@@ -15,7 +15,7 @@
 
 #include "installer_process.h"
 #include "platform/machine.h"
-#include "platform/prefix.h"
+#include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/host_files.h"
 #include "support/temp_dir.h"

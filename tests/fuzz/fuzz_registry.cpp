@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/registry.h"
-#include "platform/registry/hive.h"
+#include "platform/wine/registry/hive.h"
 
 using plat::reg::Hive;
 using plat::reg::Key;

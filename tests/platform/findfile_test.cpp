@@ -4,7 +4,7 @@
 #include "platform/file.h"
 #include "platform/fileinfo.h"
 #include "platform/io_error.h"
-#include "platform/namefold.h"
+#include "platform/wine/namefold.h"
 #include "platform/wildcard.h"
 #include "platform_env.h"
 

@@ -1,7 +1,7 @@
 // Another case of a name in a folder that is looked up again and again while the folder
 // changes under it, by this process and by others: every answer is the one a fresh
 // listing gives.
-#include "platform/folder_names.h"
+#include "platform/wine/folder_names.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/namefold.h"
+#include "platform/wine/namefold.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A prefix laid out by hand in a temporary folder, chosen as the machine for one test.
 #pragma once
-#include "platform/prefix.h"
+#include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 

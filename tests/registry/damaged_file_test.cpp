@@ -12,8 +12,8 @@
 #include <random>
 
 #include "platform/machine.h"
-#include "platform/prefix.h"
-#include "platform/prefix_create.h"
+#include "platform/wine/prefix.h"
+#include "platform/wine/prefix_create.h"
 #include "platform/registry.h"
 #include "platform/sysinfo.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // kxreg, the command-line registry tool, run as a program on a prefix in a temporary folder.
 #include <gtest/gtest.h>
 
-#include "platform/registry/text.h"
+#include "platform/wine/registry/text.h"
 #include "support/host_files.h"
 #include "support/temp_dir.h"
 #include "support/wine_prefix.h"

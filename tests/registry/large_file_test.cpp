@@ -9,9 +9,9 @@
 #include <random>
 
 #include "platform/registry.h"
-#include "platform/registry/format.h"
-#include "platform/registry/hive.h"
-#include "platform/registry/text.h"
+#include "platform/wine/registry/format.h"
+#include "platform/wine/registry/hive.h"
+#include "platform/wine/registry/text.h"
 
 using namespace plat;
 using namespace plat::reg;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/prefix.h"
+#include "platform/wine/prefix.h"
 #include "platform/registry.h"
-#include "platform/registry/store.h"
+#include "platform/wine/registry/store.h"
 #include "support/host_files.h"
 #include "support/temp_dir.h"
 

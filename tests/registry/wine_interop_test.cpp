@@ -2,10 +2,10 @@
 // classes and read by `wine64 reg`, and the other way round.
 #include <gtest/gtest.h>
 
-#include "platform/prefix.h"
+#include "platform/wine/prefix.h"
 #include "platform/registry.h"
-#include "platform/registry/hive.h"
-#include "platform/registry/store.h"
+#include "platform/wine/registry/hive.h"
+#include "platform/wine/registry/store.h"
 #include "support/host_files.h"
 #include "support/wine_prefix.h"
 

@@ -8,7 +8,7 @@
 
 #include "keyname.h"
 #include "platform/registry.h"
-#include "platform/registry/text.h"
+#include "platform/wine/registry/text.h"
 #include "regtext.h"
 
 namespace kxreg {

@@ -1,8 +1,8 @@
 #include "keyname.h"
 
 #include "platform/pathtext.h"
-#include "platform/registry/roots.h"
-#include "platform/registry/text.h"
+#include "platform/wine/registry/roots.h"
+#include "platform/wine/registry/text.h"
 
 namespace kxreg {
 namespace {

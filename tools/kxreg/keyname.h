@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/registry/hive.h"
-#include "platform/registry/store.h"
+#include "platform/wine/registry/hive.h"
+#include "platform/wine/registry/store.h"
 
 namespace kxreg {
 

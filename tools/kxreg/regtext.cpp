@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/registry.h"
-#include "platform/registry/text.h"
+#include "platform/wine/registry/text.h"
 
 namespace kxreg {
 namespace {

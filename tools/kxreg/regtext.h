@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/registry/hive.h"
+#include "platform/wine/registry/hive.h"
 
 namespace kxreg {
 
