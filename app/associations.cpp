@@ -43,7 +43,7 @@ bool IsAssociated(const std::string& extension) {
     std::string current;
     WithMessage(text::RegistryTestError, [&] {
         plat::TRegistry reg;
-        reg.SetRootKey(plat::HKEY_CLASSES_ROOT);
+        reg.SetRootKey(plat::RegistryRoot::ClassesRoot);
         if (reg.OpenKey(ExtensionKey(extension), false)) {
             current = reg.ReadString("");
             reg.CloseKey();
@@ -57,7 +57,7 @@ void Associate(const std::string& extension, const std::string& targetFolder) {
     if (!IsAssociated(extension)) {
         WithMessage(text::RegistryWriteError, [&] {
             plat::TRegistry reg;
-            reg.SetRootKey(plat::HKEY_CLASSES_ROOT);
+            reg.SetRootKey(plat::RegistryRoot::ClassesRoot);
             const std::string backup = text::BackupPrefix + key;
             if (reg.KeyExists(key) && !reg.KeyExists(backup)) reg.MoveKey(key, backup, true);
         });
@@ -68,7 +68,7 @@ void Associate(const std::string& extension, const std::string& targetFolder) {
     const std::string editVerb = fileType + "\\shell\\" + text::EditVerb;
     WithMessage(text::RegistryWriteError, [&] {
         plat::TRegistry reg;
-        reg.SetRootKey(plat::HKEY_CLASSES_ROOT);
+        reg.SetRootKey(plat::RegistryRoot::ClassesRoot);
         WriteDefault(reg, key, fileType);
         reg.CloseKey();
         WriteDefault(reg, fileType + "\\DefaultIcon", program + ",0");

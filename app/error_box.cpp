@@ -11,7 +11,7 @@ std::string ErrorBoxText(std::string message) {
 }
 
 void ShowErrorMessage(const std::string& message) {
-    plat::MessageBox(ErrorBoxText(message), text::AppTitle, plat::MbOk | plat::MbIconError);
+    plat::ShowMessageBox(ErrorBoxText(message), text::AppTitle, plat::MbOk | plat::MbIconError);
 }
 
 void ShowException(const std::exception& error) { ShowErrorMessage(error.what()); }

@@ -30,7 +30,7 @@ constexpr const char* PayloadType = "ZIP";
 class TempArchive {
 public:
     explicit TempArchive(const std::vector<unsigned char>& payload) {
-        const int removed = plat::DeleteFile(text::TempArchive);
+        const int removed = plat::RemoveFile(text::TempArchive);
         plat::File file;
         if (int rc = file.CreateNew(text::TempArchive)) {
             const bool stayed = removed != plat::IoOk && removed != plat::IoFileNotFound;
@@ -42,12 +42,12 @@ public:
         const int closed = file.Close();
         if (rc == plat::IoOk) rc = closed;
         if (rc != plat::IoOk) {
-            plat::DeleteFile(text::TempArchive);  // no destructor runs for a constructor that throws
+            plat::RemoveFile(text::TempArchive);  // no destructor runs for a constructor that throws
             throw FileError(rc, "write", text::TempArchive);
         }
     }
     ~TempArchive() {
-        if (created_) plat::DeleteFile(text::TempArchive);  // a failure leaves it, unreported
+        if (created_) plat::RemoveFile(text::TempArchive);  // a failure leaves it, unreported
     }
     TempArchive(const TempArchive&) = delete;
     TempArchive& operator=(const TempArchive&) = delete;
@@ -89,7 +89,7 @@ void Installer::UnpackPayload() {
         // The entry in hand was not finished: its partial file goes, and so does its name.
         keepNames();
         if (!names_.empty()) {
-            if (names_.back().back() != '\\') plat::DeleteFile(names_.back());
+            if (names_.back().back() != '\\') plat::RemoveFile(names_.back());
             names_.pop_back();
         }
         try {

@@ -180,7 +180,7 @@ void Load(benchmark::State& state, const Shape& shape) {
 // One value changed and one key added, then the whole file written out.
 void Change(Hive& hive) {
     plat::reg::Key* key = hive.Create({u"Software", u"Bench", u"Changed"});
-    hive.SetValue(*key, u"When", plat::REG_SZ, plat::reg::StringData(u"now"));
+    hive.SetValue(*key, u"When", plat::ValueType::String, plat::reg::StringData(u"now"));
 }
 
 void Save(benchmark::State& state, const Shape& shape) {

@@ -22,9 +22,9 @@ double MeasureClockRate() {
     {
         plat::PriorityBoost boost;
         plat::Sleep(SettleMs);
-        start = plat::ReadTimeStampCounter();
+        start = plat::ReadCycleCounter();
         plat::Sleep(IntervalMs);
-        end = plat::ReadTimeStampCounter();
+        end = plat::ReadCycleCounter();
     }
     return ClockRateFromTicks(start, end);
 }

@@ -2,7 +2,7 @@
 
 namespace components {
 
-RegistrySections::RegistrySections(const std::string& keyPath, plat::HKEY root) {
+RegistrySections::RegistrySections(const std::string& keyPath, plat::RegistryRoot root) {
     fileName_ = keyPath;
     SetRootKey(root);
     OpenKey(keyPath, true);

@@ -11,7 +11,7 @@ class RegistrySections : public plat::TRegIniFile {
 public:
     // Opens keyPath under root, creating it when absent; a leading backslash makes the
     // path absolute from the root. The key is closed when the object is freed.
-    RegistrySections(const std::string& keyPath, plat::HKEY root);
+    RegistrySections(const std::string& keyPath, plat::RegistryRoot root);
 };
 
 }  // namespace components

@@ -61,7 +61,7 @@ bool IsLinkSuffix(const std::string& extension) {
 
 void Shortcuts::Create() {
     if (FileName.empty() || LinkName.empty()) {
-        plat::MessageBox(MissingNameText, MissingNameCaption, plat::MbOk | plat::MbIconError);
+        plat::ShowMessageBox(MissingNameText, MissingNameCaption, plat::MbOk | plat::MbIconError);
         return;
     }
 

@@ -111,7 +111,7 @@ void SystemInfo::GatherOwner() {
     networkOwner_ = networkUser_ = Failure;
     const char* key = sysVersion_ == WindowsNT ? "\\SOFTWARE\\Microsoft\\Windows NT" : "\\SOFTWARE\\Microsoft\\Windows";
     try {
-        RegistrySections reg(key, plat::HKEY_LOCAL_MACHINE);
+        RegistrySections reg(key, plat::RegistryRoot::LocalMachine);
         networkOwner_ = reg.ReadString("CurrentVersion", "RegisteredOrganization", Failure);
         networkUser_ = reg.ReadString("CurrentVersion", "RegisteredOwner", Failure);
     } catch (const plat::ERegistryException&) {

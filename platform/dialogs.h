@@ -24,6 +24,6 @@ using MessageBoxHandler = std::function<int(const std::string& text, const std::
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // Shows a modal box and answers the button pressed.
-int MessageBox(std::string_view text, std::string_view caption, unsigned flags);
+int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags);
 
 }  // namespace plat

@@ -45,6 +45,6 @@ private:
     std::string path_;           // the Windows path it was opened by, for failure notes
 };
 
-int DeleteFile(std::string_view winPath);
+int RemoveFile(std::string_view winPath);
 
 }  // namespace plat

@@ -19,10 +19,10 @@ enum FileAttr : std::uint32_t {
 inline constexpr std::uint32_t InvalidFileAttributes = 0xFFFFFFFFu;
 
 // Attributes of a file or folder; InvalidFileAttributes when it cannot be read.
-std::uint32_t GetFileAttributes(std::string_view winPath);
+std::uint32_t ReadAttributes(std::string_view winPath);
 // Read-only maps to the host's write bits; hidden, system and archive are kept where
 // the host can keep them. False on failure.
-bool SetFileAttributes(std::string_view winPath, std::uint32_t attributes);
+bool WriteAttributes(std::string_view winPath, std::uint32_t attributes);
 
 struct FoundFile {
     std::string Name;          // Windows-1250, no folder part

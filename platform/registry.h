@@ -19,18 +19,22 @@
 
 namespace plat {
 
-using HKEY = std::uint32_t;
-inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
-inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
-inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+// The three roots, with the numbers that Windows gives their handles.
+enum class RegistryRoot : std::uint32_t {
+    ClassesRoot = 0x80000000u,
+    CurrentUser = 0x80000001u,
+    LocalMachine = 0x80000002u,
+};
 
-// Registry value types as stored.
-inline constexpr std::uint32_t REG_NONE = 0;
-inline constexpr std::uint32_t REG_SZ = 1;
-inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
-inline constexpr std::uint32_t REG_BINARY = 3;
-inline constexpr std::uint32_t REG_DWORD = 4;
-inline constexpr std::uint32_t REG_MULTI_SZ = 7;
+// Registry value types as stored, with the numbers that registry files and Windows use.
+namespace ValueType {
+inline constexpr std::uint32_t None = 0;
+inline constexpr std::uint32_t String = 1;             // text
+inline constexpr std::uint32_t ExpandableString = 2;   // text with %VARIABLES%
+inline constexpr std::uint32_t Binary = 3;
+inline constexpr std::uint32_t Number32 = 4;           // little-endian 32 bits
+inline constexpr std::uint32_t StringList = 7;         // texts, each ending in a zero
+}  // namespace ValueType
 
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
@@ -57,8 +61,8 @@ public:
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
-    HKEY RootKey() const { return rootKey_; }
-    void SetRootKey(HKEY root);  // closes the open key
+    RegistryRoot RootKey() const { return rootKey_; }
+    void SetRootKey(RegistryRoot root);  // closes the open key
     // Path of the open key below the root, without a leading backslash ("" when none open).
     const std::string& CurrentPath() const { return currentPath_; }
     bool HasCurrentKey() const { return open_; }
@@ -110,7 +114,7 @@ private:
     std::string ReadStringAt(const Target& target, const std::string& name);
     void WriteAt(const Target& target, const std::string& name, std::uint32_t type, std::string data);
 
-    HKEY rootKey_ = HKEY_CURRENT_USER;
+    RegistryRoot rootKey_ = RegistryRoot::CurrentUser;
     bool open_ = false;
     std::string currentPath_;  // Windows-1250, components joined by '\'
     bool touched_ = false;  // changed a file since the last save

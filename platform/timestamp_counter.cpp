@@ -6,7 +6,7 @@
 
 namespace plat {
 
-std::uint64_t ReadTimeStampCounter() {
+std::uint64_t ReadCycleCounter() {
 #if defined(__x86_64__) || defined(__i386__)
     return __rdtsc();
 #else

@@ -5,6 +5,6 @@
 namespace plat {
 
 // The counter's current value; 0 on processors without one.
-std::uint64_t ReadTimeStampCounter();
+std::uint64_t ReadCycleCounter();
 
 }  // namespace plat

@@ -69,7 +69,7 @@ public:
         s_.ArchiveFile.Close();
         if (s_.OutputFile.IsOpen()) {
             s_.OutputFile.Close();
-            if (!outputPath_.empty()) plat::DeleteFile(outputPath_);
+            if (!outputPath_.empty()) plat::RemoveFile(outputPath_);
         }
         s_.OutputWindow = nullptr;
         --activeCalls_;
@@ -223,15 +223,15 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
     s.OutputFile.Close();
 
     if (result != ExtractOk) {
-        deleteError = plat::DeleteFile(path);
+        deleteError = plat::RemoveFile(path);
         return result;
     }
     if (expectedCrc != s.CrcRegister) {
-        plat::DeleteFile(path);
+        plat::RemoveFile(path);
         return ExtractCrcMismatch;
     }
     SendPercent(s, 100);
-    plat::SetFileAttributes(outputPath, attributes);  // failures are ignored
+    plat::WriteAttributes(outputPath, attributes);  // failures are ignored
     return ExtractOk;
 }
 

@@ -24,7 +24,7 @@ public:
         const plat::EventHooks previousEvents = plat::SetEventHooks(std::move(events));
         const plat::MessageBoxHandler previousBox = plat::SetMessageBoxHandler(
             [](const std::string& text, const std::string& caption, unsigned flags) {
-                return plat::ui::MessageBox(text, caption, flags);
+                return plat::ui::ShowMessageBox(text, caption, flags);
             });
         plat::ui::StartTimer(main_.ProgressTimer.IntervalMs, [this] {
             if (main_.ProgressTimer.Enabled) main_.ProgressTimerTick();

@@ -102,8 +102,8 @@ void StartTimer(unsigned intervalMs, std::function<void()> tick);
 // True when the Windows virtual key is held down now.
 bool KeyDown(int virtualKey);
 // A modal box with an OK button: text and caption in Windows-1250; flags as
-// plat::MessageBox (0x10: the stop icon). Answers IDOK.
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// plat::ShowMessageBox (0x10: the stop icon). Answers IDOK.
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 // Asks the desktop (xdg-open) or the shell ("open") to open url; the result is not examined.
 void OpenUrl(const std::string& url);
 // The default beep.

@@ -1,7 +1,7 @@
 #include "platform/command_line.h"
 
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 #include <shellapi.h>
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat {
 namespace {
@@ -41,7 +41,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }
 
-int MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
+int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
     return Handler()(std::string(text), std::string(caption), flags);
 }
 

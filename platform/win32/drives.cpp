@@ -7,7 +7,7 @@
 
 #include "platform/win32/paths.h"
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 #include "platform/winpath.h"
 
 namespace plat {

@@ -8,7 +8,7 @@
 #include "platform/io_error.h"
 #include "platform/win32/io_result.h"
 #include "platform/win32/paths.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat {
 
@@ -202,7 +202,7 @@ int File::Close() {
     return ::CloseHandle(AsHandle(std::exchange(handle_, kNoHandle))) ? IoOk : win32::LastIoResult();
 }
 
-int DeleteFile(std::string_view winPath) {
+int RemoveFile(std::string_view winPath) {
     const auto path = win32::HostWide(winPath);
     if (!path) return IoPathNotFound;
     return ::DeleteFileW(path->c_str()) ? IoOk : win32::LastIoResult();

@@ -2,17 +2,17 @@
 #include "platform/fileinfo.h"
 
 #include "platform/win32/paths.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat {
 
-std::uint32_t GetFileAttributes(std::string_view winPath) {
+std::uint32_t ReadAttributes(std::string_view winPath) {
     const auto path = win32::HostWide(winPath);
     if (!path) return InvalidFileAttributes;
     return ::GetFileAttributesW(path->c_str());
 }
 
-bool SetFileAttributes(std::string_view winPath, std::uint32_t attributes) {
+bool WriteAttributes(std::string_view winPath, std::uint32_t attributes) {
     const auto path = win32::HostWide(winPath);
     return path && ::SetFileAttributesW(path->c_str(), attributes);
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat::win32 {
 

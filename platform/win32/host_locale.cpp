@@ -1,7 +1,7 @@
 #include "platform/host_locale.h"
 
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat {
 

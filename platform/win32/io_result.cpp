@@ -5,7 +5,7 @@
 #include "platform/host_failure.h"
 #include "platform/io_error.h"
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat::win32 {
 

@@ -3,7 +3,7 @@
 // thread's priority).
 #include "platform/priority_boost.h"
 
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat {
 
@@ -20,11 +20,13 @@ namespace {
 
 // The predefined keys keep their Windows numbers in our interface; Windows sign-extends
 // them into handles.
-::HKEY RootHandle(std::uint32_t root) {
-    return reinterpret_cast<::HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(root)));
+::HKEY RootHandle(RegistryRoot root) {
+    return reinterpret_cast<::HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(static_cast<std::uint32_t>(root))));
 }
 
-bool IsKnownRoot(std::uint32_t root) { return root >= 0x80000000u && root <= 0x80000002u; }
+bool IsKnownRoot(RegistryRoot root) {
+    return root == RegistryRoot::ClassesRoot || root == RegistryRoot::CurrentUser || root == RegistryRoot::LocalMachine;
+}
 
 std::string Quoted(const char* format, const std::string& name) {
     std::string text = format;
@@ -93,7 +95,7 @@ std::vector<std::wstring> Names(::HKEY key, bool keys) {
 }
 
 struct RawValue {
-    DWORD type = REG_NONE;
+    DWORD type = ValueType::None;
     std::string data;
 };
 

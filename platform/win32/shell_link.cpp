@@ -2,7 +2,7 @@
 
 #include "platform/win32/paths.h"
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 #include <objbase.h>
 #include <objidl.h>

@@ -2,7 +2,7 @@
 #include "platform/sysinfo.h"
 
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 #include "platform/winpath.h"
 
 namespace plat {

@@ -1,6 +1,6 @@
 #include "platform/terminal.h"
 
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/textcodec.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat::win32 {
 

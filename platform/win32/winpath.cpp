@@ -11,7 +11,7 @@
 #include "platform/textcodec.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat {
 

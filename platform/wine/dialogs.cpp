@@ -25,7 +25,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }
 
-int MessageBox(std::string_view text, std::string_view caption, unsigned flags) {
+int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
     return Handler()(std::string(text), std::string(caption), flags);
 }
 

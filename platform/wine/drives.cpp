@@ -57,7 +57,7 @@ std::optional<std::string> RootFolder(char letter) {
 
 DriveType ConfiguredType(char letter) {
     TRegistry reg;
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    reg.SetRootKey(RegistryRoot::LocalMachine);
     if (!reg.OpenKeyReadOnly(DrivesKey)) return DriveFixed;
     const std::string valueName{static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':'};
     if (reg.GetDataType(valueName) != rdString) return DriveFixed;

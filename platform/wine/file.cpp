@@ -202,7 +202,7 @@ int File::Close() {
     return r == 0 || errno == EINTR ? IoOk : IoResultFromErrno(errno);
 }
 
-int DeleteFile(std::string_view winPath) {
+int RemoveFile(std::string_view winPath) {
     const auto host = ToHostPath(winPath);
     if (!host) return IoPathNotFound;
     struct stat st {};

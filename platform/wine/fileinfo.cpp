@@ -9,14 +9,14 @@
 
 namespace plat {
 
-std::uint32_t GetFileAttributes(std::string_view winPath) {
+std::uint32_t ReadAttributes(std::string_view winPath) {
     const auto host = ToHostPath(winPath);
     if (!host) return InvalidFileAttributes;
     const auto entry = ReadHostEntry(*host);
     return entry ? entry->Attr : InvalidFileAttributes;
 }
 
-bool SetFileAttributes(std::string_view winPath, std::uint32_t attributes) {
+bool WriteAttributes(std::string_view winPath, std::uint32_t attributes) {
     const auto host = ToHostPath(winPath);
     if (!host) return false;
     struct stat st {};

@@ -117,7 +117,7 @@ fs::path HostBelowDriveC(const fs::path& driveC, std::string_view winPath) {
     return host;
 }
 
-void WriteTexts(HKEY root, const char* key, const std::vector<std::pair<std::string, std::string>>& values) {
+void WriteTexts(RegistryRoot root, const char* key, const std::vector<std::pair<std::string, std::string>>& values) {
     TRegistry reg;
     reg.SetRootKey(root);
     if (!reg.OpenKey(key, true)) Fail(std::string("cannot create the registry key ") + key, {});
@@ -129,7 +129,7 @@ void WriteMachineKeys(const std::string& owner) {
     std::vector<std::pair<std::string, std::string>> values;
     for (const NamedText& v : NtCurrentVersion) values.emplace_back(v.name, v.value);
     values.emplace_back("RegisteredOwner", owner);
-    WriteTexts(HKEY_LOCAL_MACHINE, NtCurrentVersionKey, values);
+    WriteTexts(RegistryRoot::LocalMachine, NtCurrentVersionKey, values);
 }
 
 struct ShellFolder {
@@ -148,7 +148,7 @@ std::vector<ShellFolder> NewPrefixShellFolders() {
 void WriteUserKeys(const std::vector<ShellFolder>& folders) {
     std::vector<std::pair<std::string, std::string>> values;
     for (const ShellFolder& f : folders) values.emplace_back(f.ValueName, f.WinPath);
-    WriteTexts(HKEY_CURRENT_USER, ShellFoldersKey, values);
+    WriteTexts(RegistryRoot::CurrentUser, ShellFoldersKey, values);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ constexpr std::uint64_t Win32TotalVirtual = 0x7FFE0000u;
 std::optional<std::string> MachineText(const char* key, const char* name) {
     try {
         TRegistry reg;
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        reg.SetRootKey(RegistryRoot::LocalMachine);
         if (!reg.OpenKeyReadOnly(key)) return std::nullopt;
         auto type = reg.GetDataType(name);
         if (type != rdString && type != rdExpandString) return std::nullopt;

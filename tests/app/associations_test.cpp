@@ -10,13 +10,13 @@
 
 namespace {
 
-using plat::HKEY_CLASSES_ROOT;
+using plat::RegistryRoot;
 
 class AssociationsTest : public apptest::MachineTest {
 protected:
     static void SetDefault(const std::string& key, const std::string& value) {
         plat::TRegistry reg;
-        reg.SetRootKey(HKEY_CLASSES_ROOT);
+        reg.SetRootKey(RegistryRoot::ClassesRoot);
         ASSERT_TRUE(reg.OpenKey(key, true));
         reg.WriteString("", value);
         reg.CloseKey();
@@ -24,20 +24,20 @@ protected:
     // The default value of a key, or "<absent>".
     static std::string Default(const std::string& key) {
         plat::TRegistry reg;
-        reg.SetRootKey(HKEY_CLASSES_ROOT);
+        reg.SetRootKey(RegistryRoot::ClassesRoot);
         if (!reg.OpenKey(key, false)) return "<absent>";
         return reg.ReadString("");
     }
     static bool Exists(const std::string& key) {
         plat::TRegistry reg;
-        reg.SetRootKey(HKEY_CLASSES_ROOT);
+        reg.SetRootKey(RegistryRoot::ClassesRoot);
         return reg.KeyExists(key);
     }
     // A foreign owner of .php: a default value, another value and a subkey with a value.
     static void ForeignPhp() {
         SetDefault(".php", "phpfile");
         plat::TRegistry reg;
-        reg.SetRootKey(HKEY_CLASSES_ROOT);
+        reg.SetRootKey(RegistryRoot::ClassesRoot);
         ASSERT_TRUE(reg.OpenKey(".php", false));
         reg.WriteString("Content Type", "application/x-php");
         reg.WriteInteger("Flags", 7);
@@ -70,7 +70,7 @@ TEST_F(AssociationsTest, NewExtensionGetsTheFileTypeAndNothingIsMoved) {
     EXPECT_EQ(Default("KodrixFile\\shell\\Edytuj\\command"), command);
     // The type's own key and its shell key carry no default value.
     plat::TRegistry reg;
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    reg.SetRootKey(RegistryRoot::ClassesRoot);
     ASSERT_TRUE(reg.OpenKey("KodrixFile", false));
     EXPECT_FALSE(reg.ValueExists(""));
     ASSERT_TRUE(reg.OpenKey("\\KodrixFile\\shell", false));
@@ -83,7 +83,7 @@ TEST_F(AssociationsTest, ForeignKeyMovesToItsBackupWithValuesAndSubkeys) {
     EXPECT_EQ(Default(".php"), "KodrixFile");
     EXPECT_EQ(Default("KrT.php"), "phpfile");
     plat::TRegistry reg;
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    reg.SetRootKey(RegistryRoot::ClassesRoot);
     ASSERT_TRUE(reg.OpenKey("KrT.php", false));
     EXPECT_EQ(reg.ReadString("Content Type"), "application/x-php");
     EXPECT_EQ(reg.ReadInteger("Flags"), 7);
@@ -121,7 +121,7 @@ TEST_F(AssociationsTest, TheFileTypeComparisonIsCaseSensitive) {
 TEST_F(AssociationsTest, ADefaultValueOfTheWrongTypeStopsWithTheTestMessage) {
     {
         plat::TRegistry reg;
-        reg.SetRootKey(HKEY_CLASSES_ROOT);
+        reg.SetRootKey(RegistryRoot::ClassesRoot);
         ASSERT_TRUE(reg.OpenKey(".sql", true));
         reg.WriteInteger("", 5);
         reg.CloseKey();

@@ -32,7 +32,7 @@ protected:
     }
     static void SetDriveType(const char* name, const char* type) {
         plat::TRegistry reg;
-        reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+        reg.SetRootKey(plat::RegistryRoot::LocalMachine);
         ASSERT_TRUE(reg.OpenKey("Software\\Wine\\Drives", true));
         reg.WriteString(name, type);
         reg.CloseKey();
@@ -109,7 +109,7 @@ TEST_F(ConfigurationTest, WritesTheEightySixValuesWithTheFoundTools) {
         ASSERT_TRUE(reg.ReadRaw(v.name, type, data));
         const std::string kind = v.kind;
         if (kind == "text") {
-            EXPECT_EQ(type, plat::REG_SZ);
+            EXPECT_EQ(type, plat::ValueType::String);
             std::string expected = v.value;
             if (!expected.empty() && expected[0] == '@') {
                 const bool folderOnly = std::string(v.name).rfind("Konf_Path_", 0) == 0;
@@ -117,7 +117,7 @@ TEST_F(ConfigurationTest, WritesTheEightySixValuesWithTheFoundTools) {
             }
             EXPECT_EQ(reg.ReadString(v.name), expected);
         } else {
-            EXPECT_EQ(type, plat::REG_DWORD);
+            EXPECT_EQ(type, plat::ValueType::Number32);
             EXPECT_EQ(std::to_string(reg.ReadInteger(v.name)), v.value);
         }
     }

@@ -138,7 +138,7 @@ TEST_F(InstallTest, InstallsRecordsAndEndsOnTheFinishPage) {
     // Configuration, associations and shortcuts.
     EXPECT_TRUE(ConfigWritten());
     plat::TRegistry classes;
-    classes.SetRootKey(plat::HKEY_CLASSES_ROOT);
+    classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
     for (const char* key : {".php", ".php3", ".php4", ".phtml", ".cgi", ".pl", ".js", ".css", ".sql", ".thtm", ".eth"}) {
         ASSERT_TRUE(classes.OpenKey(std::string("\\") + key, false)) << key;
         EXPECT_EQ(classes.ReadString(""), "KodrixFile") << key;
@@ -181,7 +181,7 @@ TEST_F(InstallTest, AnEmptyFolderBoxInstallsIntoTheCurrentFolder) {
     EXPECT_EQ(ReadHost("C:\\praca\\Kodrix.exe"), "MZ editor");
     EXPECT_EQ(form->Installation.Shortcuts().FileName, "C:\\praca\\Kodrix.exe");
     plat::TRegistry classes;
-    classes.SetRootKey(plat::HKEY_CLASSES_ROOT);
+    classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
     ASSERT_TRUE(classes.OpenKey("KodrixFile\\shell\\open\\command", false));
     EXPECT_EQ(classes.ReadString(""), "\"C:\\praca\\Kodrix.exe\" \"%1\"");
 }
@@ -211,7 +211,7 @@ TEST_F(InstallTest, ARelativeFolderBecomesAFullPathBeforeAnythingIsWritten) {
         EXPECT_EQ(ReadHost(std::string(c.target) + "uninstall.dat"),
                   Head() + c.target + "Kodrix.exe\r\n" + c.target + "Data\\Pal1.pal\r\n" + c.target + "Data\\\r\n");
         plat::TRegistry classes;
-        classes.SetRootKey(plat::HKEY_CLASSES_ROOT);
+        classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
         ASSERT_TRUE(classes.OpenKey("KodrixFile\\shell\\open\\command", false));
         EXPECT_EQ(classes.ReadString(""), std::string("\"") + c.target + "Kodrix.exe\" \"%1\"");
     }
@@ -295,7 +295,7 @@ TEST_F(InstallTest, AFailedEntryIsNamedAsItIs) {
 TEST_F(InstallTest, AFailureAfterTheExtractionLeavesTheLogComplete) {
     {
         plat::TRegistry classes;
-        classes.SetRootKey(plat::HKEY_CLASSES_ROOT);
+        classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
         ASSERT_TRUE(classes.OpenKey(".cgi", true));
         classes.WriteInteger("", 1);  // not text: the association test fails
         classes.CloseKey();

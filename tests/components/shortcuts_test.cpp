@@ -227,7 +227,7 @@ TEST_F(ShortcutsTest, VolumeOfTheTargetIsRecorded) {
     plat::MapDrive('D', dir_.Host("cdrom"));
     {
         plat::TRegistry reg;
-        reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+        reg.SetRootKey(plat::RegistryRoot::LocalMachine);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Wine\\Drives", true));
         reg.WriteString("d:", "cdrom");
     }

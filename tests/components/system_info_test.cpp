@@ -30,7 +30,7 @@ protected:
     }
     static void MachineText(const char* key, const char* name, const std::string& value) {
         plat::TRegistry reg;
-        reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+        reg.SetRootKey(plat::RegistryRoot::LocalMachine);
         ASSERT_TRUE(reg.OpenKey(key, true));
         reg.WriteString(name, value);
     }
@@ -109,7 +109,7 @@ TEST_F(SystemInfoTest, WritingTheDriveRecomputesItsSizes) {
 TEST_F(SystemInfoTest, NinetyFiveFamilyWithoutOwner) {
     {
         plat::TRegistry reg;
-        reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+        reg.SetRootKey(plat::RegistryRoot::LocalMachine);
         ASSERT_TRUE(reg.DeleteKey("\\Software\\Microsoft\\Windows NT"));
     }
     MachineText(WinKey, "VersionNumber", "4.90.3000");
@@ -125,8 +125,8 @@ TEST_F(SystemInfoTest, NinetyFiveFamilyWithoutOwner) {
 TEST_F(SystemInfoTest, OwnerOfTheNinetyFiveKeyOnThatFamily) {
     // RegistrySections reads sections of any root.
     MachineText(WinKey, "RegisteredOwner", "Anna");
-    components::RegistrySections reg("\\SOFTWARE\\Microsoft\\Windows", plat::HKEY_LOCAL_MACHINE);
-    EXPECT_EQ(reg.RootKey(), plat::HKEY_LOCAL_MACHINE);
+    components::RegistrySections reg("\\SOFTWARE\\Microsoft\\Windows", plat::RegistryRoot::LocalMachine);
+    EXPECT_EQ(reg.RootKey(), plat::RegistryRoot::LocalMachine);
     EXPECT_EQ(reg.ReadString("CurrentVersion", "RegisteredOwner", "Failure"), "Anna");
     EXPECT_EQ(reg.ReadString("CurrentVersion", "RegisteredOrganization", "Failure"), "Failure");
     EXPECT_EQ(reg.ReadString("NoSuchSection", "RegisteredOwner", "Failure"), "Failure");
@@ -134,13 +134,13 @@ TEST_F(SystemInfoTest, OwnerOfTheNinetyFiveKeyOnThatFamily) {
 
 TEST_F(SystemInfoTest, RegistrySectionsCreatesItsKey) {
     {
-        components::RegistrySections reg("\\SOFTWARE\\Kodrix Test\\Deep", plat::HKEY_LOCAL_MACHINE);
+        components::RegistrySections reg("\\SOFTWARE\\Kodrix Test\\Deep", plat::RegistryRoot::LocalMachine);
         EXPECT_TRUE(reg.HasCurrentKey());
     }
     plat::TRegistry check;
-    check.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+    check.SetRootKey(plat::RegistryRoot::LocalMachine);
     EXPECT_TRUE(check.KeyExists("\\SOFTWARE\\Kodrix Test\\Deep"));
-    check.SetRootKey(plat::HKEY_CURRENT_USER);
+    check.SetRootKey(plat::RegistryRoot::CurrentUser);
     EXPECT_FALSE(check.KeyExists("\\SOFTWARE\\Kodrix Test\\Deep"));
 }
 

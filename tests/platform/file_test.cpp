@@ -101,14 +101,14 @@ TEST_F(DriveT, Delete) {
     WriteHost("ro");
     ASSERT_EQ(chmod(Host("ro").c_str(), 0444), 0);
     MakeHostDir("dir");
-    EXPECT_EQ(plat::DeleteFile("T:\\B"), plat::IoOk);
+    EXPECT_EQ(plat::RemoveFile("T:\\B"), plat::IoOk);
     EXPECT_FALSE(std::filesystem::exists(Host("b")));
-    EXPECT_EQ(plat::DeleteFile("T:\\b"), plat::IoFileNotFound);
-    EXPECT_EQ(plat::DeleteFile("T:\\nodir\\b"), plat::IoPathNotFound);
-    EXPECT_EQ(plat::DeleteFile("T:\\ro"), plat::IoAccessDenied);
-    EXPECT_EQ(plat::DeleteFile("T:\\dir"), plat::IoAccessDenied);
+    EXPECT_EQ(plat::RemoveFile("T:\\b"), plat::IoFileNotFound);
+    EXPECT_EQ(plat::RemoveFile("T:\\nodir\\b"), plat::IoPathNotFound);
+    EXPECT_EQ(plat::RemoveFile("T:\\ro"), plat::IoAccessDenied);
+    EXPECT_EQ(plat::RemoveFile("T:\\dir"), plat::IoAccessDenied);
     std::filesystem::create_symlink(Host("ro"), Host("link"));
-    EXPECT_EQ(plat::DeleteFile("T:\\link"), plat::IoOk);  // the link, not its target
+    EXPECT_EQ(plat::RemoveFile("T:\\link"), plat::IoOk);  // the link, not its target
     EXPECT_TRUE(std::filesystem::exists(Host("ro")));
 }
 

@@ -32,30 +32,30 @@ TEST_F(DriveT, PlainEntriesHaveWineDefaults) {
     WriteHost("file");
     WriteHost(".profile");
     MakeHostDir("dir");
-    EXPECT_EQ(plat::GetFileAttributes("T:\\FILE"), plat::AttrArchive);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\.profile"), plat::AttrArchive | plat::AttrHidden);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\dir"), plat::AttrDirectory);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\"), plat::AttrDirectory);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\missing"), plat::InvalidFileAttributes);
-    EXPECT_EQ(plat::GetFileAttributes("Q:\\x"), plat::InvalidFileAttributes);
-    EXPECT_FALSE(plat::SetFileAttributes("T:\\missing", 0));
+    EXPECT_EQ(plat::ReadAttributes("T:\\FILE"), plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("T:\\.profile"), plat::AttrArchive | plat::AttrHidden);
+    EXPECT_EQ(plat::ReadAttributes("T:\\dir"), plat::AttrDirectory);
+    EXPECT_EQ(plat::ReadAttributes("T:\\"), plat::AttrDirectory);
+    EXPECT_EQ(plat::ReadAttributes("T:\\missing"), plat::InvalidFileAttributes);
+    EXPECT_EQ(plat::ReadAttributes("Q:\\x"), plat::InvalidFileAttributes);
+    EXPECT_FALSE(plat::WriteAttributes("T:\\missing", 0));
 }
 
 TEST_F(DriveT, ReadOnlyIsTheWritePermission) {
     WriteHost("f");
     ASSERT_EQ(chmod(Host("f").c_str(), 0664), 0);
-    EXPECT_TRUE(plat::SetFileAttributes("T:\\f", plat::AttrReadOnly));
+    EXPECT_TRUE(plat::WriteAttributes("T:\\f", plat::AttrReadOnly));
     EXPECT_EQ(ModeOf(Host("f")), 0444u);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\f"), plat::AttrReadOnly | plat::AttrArchive);
-    EXPECT_TRUE(plat::SetFileAttributes("T:\\f", 0));
+    EXPECT_EQ(plat::ReadAttributes("T:\\f"), plat::AttrReadOnly | plat::AttrArchive);
+    EXPECT_TRUE(plat::WriteAttributes("T:\\f", 0));
     EXPECT_EQ(ModeOf(Host("f")), 0644u);
     // Any write bit makes a file writable.
     ASSERT_EQ(chmod(Host("f").c_str(), 0464), 0);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\f"), plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("T:\\f"), plat::AttrArchive);
     // A folder keeps its permissions whatever it is given.
     MakeHostDir("d");
     ASSERT_EQ(chmod(Host("d").c_str(), 0755), 0);
-    EXPECT_TRUE(plat::SetFileAttributes("T:\\d", plat::AttrReadOnly));
+    EXPECT_TRUE(plat::WriteAttributes("T:\\d", plat::AttrReadOnly));
     EXPECT_EQ(ModeOf(Host("d")), 0755u);
 }
 
@@ -79,10 +79,10 @@ TEST_F(DriveT, HiddenAndSystemStoredAsWineDoes) {
         {"T:\\d", 0, "", plat::AttrDirectory},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(plat::SetFileAttributes(c.path, c.set)) << c.path << " " << c.set;
+        EXPECT_TRUE(plat::WriteAttributes(c.path, c.set)) << c.path << " " << c.set;
         const std::string host = Host(c.path + 3);
         EXPECT_EQ(DosAttribOf(host), c.stored) << c.path << " " << c.set;
-        EXPECT_EQ(plat::GetFileAttributes(c.path), c.read) << c.path << " " << c.set;
+        EXPECT_EQ(plat::ReadAttributes(c.path), c.read) << c.path << " " << c.set;
     }
 }
 
@@ -90,12 +90,12 @@ TEST_F(DriveT, ReadsWhatWineStored) {
     WriteHost("f");
     if (!HostKeepsXattrs(Host("f"))) GTEST_SKIP() << "no user extended attributes here";
     ASSERT_EQ(setxattr(Host("f").c_str(), "user.DOSATTRIB", "0x6", 3, 0), 0);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\f"), plat::AttrHidden | plat::AttrSystem | plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("T:\\f"), plat::AttrHidden | plat::AttrSystem | plat::AttrArchive);
     // Anything else in the value, or a value of another form, is not taken for bits.
     ASSERT_EQ(setxattr(Host("f").c_str(), "user.DOSATTRIB", "0x17", 4, 0), 0);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\f"), plat::AttrHidden | plat::AttrSystem | plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("T:\\f"), plat::AttrHidden | plat::AttrSystem | plat::AttrArchive);
     ASSERT_EQ(setxattr(Host("f").c_str(), "user.DOSATTRIB", "\x02\x00", 2, 0), 0);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\f"), plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("T:\\f"), plat::AttrArchive);
 }
 
 TEST_F(DriveT, LinksAreReparsePointsNeverFollowed) {
@@ -104,9 +104,9 @@ TEST_F(DriveT, LinksAreReparsePointsNeverFollowed) {
     std::filesystem::create_symlink(Host("target"), Host("to-file"));
     std::filesystem::create_directory_symlink(Host("folder"), Host("to-folder"));
     std::filesystem::create_symlink(Host("nowhere"), Host("dangling"));
-    EXPECT_EQ(plat::GetFileAttributes("T:\\to-file"), plat::AttrReparsePoint | plat::AttrArchive);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\to-folder"), plat::AttrReparsePoint | plat::AttrDirectory);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\dangling"), plat::AttrReparsePoint | plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("T:\\to-file"), plat::AttrReparsePoint | plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("T:\\to-folder"), plat::AttrReparsePoint | plat::AttrDirectory);
+    EXPECT_EQ(plat::ReadAttributes("T:\\dangling"), plat::AttrReparsePoint | plat::AttrArchive);
     EXPECT_TRUE(plat::FolderExists("T:\\to-folder"));
 }
 
@@ -117,10 +117,10 @@ namespace {
 TEST_F(DriveT, NoExtendedAttributesNoComplaint) {
     // User extended attributes are refused on a pipe: the bits are lost quietly.
     ASSERT_EQ(mkfifo(Host("pipe").c_str(), 0644), 0);
-    EXPECT_TRUE(plat::SetFileAttributes("T:\\pipe", plat::AttrHidden | plat::AttrSystem));
-    EXPECT_EQ(plat::GetFileAttributes("T:\\pipe"), plat::AttrArchive);
-    EXPECT_TRUE(plat::SetFileAttributes("T:\\pipe", plat::AttrReadOnly));
-    EXPECT_EQ(plat::GetFileAttributes("T:\\pipe"), plat::AttrReadOnly | plat::AttrArchive);
+    EXPECT_TRUE(plat::WriteAttributes("T:\\pipe", plat::AttrHidden | plat::AttrSystem));
+    EXPECT_EQ(plat::ReadAttributes("T:\\pipe"), plat::AttrArchive);
+    EXPECT_TRUE(plat::WriteAttributes("T:\\pipe", plat::AttrReadOnly));
+    EXPECT_EQ(plat::ReadAttributes("T:\\pipe"), plat::AttrReadOnly | plat::AttrArchive);
 }
 
 }  // namespace

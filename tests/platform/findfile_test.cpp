@@ -60,9 +60,9 @@ TEST_F(FindTest, MaskDecidesFoldersHiddenAndSystem) {
     WriteHost("Root/.hidden");
     WriteHost("Root/sys");
     WriteHost("Root/ro");
-    ASSERT_TRUE(plat::SetFileAttributes("T:\\Root\\ro", plat::AttrReadOnly));
-    const bool xattrs = plat::SetFileAttributes("T:\\Root\\sys", plat::AttrSystem) &&
-                        plat::GetFileAttributes("T:\\Root\\sys") & plat::AttrSystem;
+    ASSERT_TRUE(plat::WriteAttributes("T:\\Root\\ro", plat::AttrReadOnly));
+    const bool xattrs = plat::WriteAttributes("T:\\Root\\sys", plat::AttrSystem) &&
+                        plat::ReadAttributes("T:\\Root\\sys") & plat::AttrSystem;
     const Names plain = xattrs ? Names{"A.exe", "b.txt", "ro"} : Names{"A.exe", "b.txt", "ro", "sys"};
     EXPECT_EQ(List("T:\\root\\*.*", 0), plain);
     EXPECT_EQ(List("T:\\root\\*.*", plat::AttrReadOnly | plat::AttrArchive), plain);

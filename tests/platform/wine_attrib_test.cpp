@@ -45,9 +45,9 @@ TEST(WineAttribTest, BothSidesReadWhatTheOtherSet) {
         plat::File f;
         ASSERT_EQ(f.Create(name), 0);
     }
-    ASSERT_TRUE(plat::SetFileAttributes("C:\\kx\\hs.txt", plat::AttrHidden | plat::AttrSystem));
-    ASSERT_TRUE(plat::SetFileAttributes("C:\\kx\\ro.txt", plat::AttrReadOnly));
-    if (!(plat::GetFileAttributes("C:\\kx\\hs.txt") & plat::AttrHidden)) GTEST_SKIP() << "no extended attributes";
+    ASSERT_TRUE(plat::WriteAttributes("C:\\kx\\hs.txt", plat::AttrHidden | plat::AttrSystem));
+    ASSERT_TRUE(plat::WriteAttributes("C:\\kx\\ro.txt", plat::AttrReadOnly));
+    if (!(plat::ReadAttributes("C:\\kx\\hs.txt") & plat::AttrHidden)) GTEST_SKIP() << "no extended attributes";
 
     // One Wine start: list, then change attributes the other way round.
     auto flags = WineAttrib(wine,
@@ -60,8 +60,8 @@ TEST(WineAttribTest, BothSidesReadWhatTheOtherSet) {
     EXPECT_EQ(flags["C:\\KX\\PLAIN.TXT"], "A");
 
     wine.Wait();
-    EXPECT_EQ(plat::GetFileAttributes("C:\\kx\\wine.txt"), plat::AttrHidden | plat::AttrReadOnly | plat::AttrArchive);
-    EXPECT_EQ(plat::GetFileAttributes("C:\\kx\\hs.txt"), plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("C:\\kx\\wine.txt"), plat::AttrHidden | plat::AttrReadOnly | plat::AttrArchive);
+    EXPECT_EQ(plat::ReadAttributes("C:\\kx\\hs.txt"), plat::AttrArchive);
     plat::ClearDrives();
 }
 

@@ -24,7 +24,7 @@ std::string FirstLines(const std::string& file, int count) {
     return text;
 }
 
-std::string ReadText(plat::HKEY root, const std::string& key, const std::string& name) {
+std::string ReadText(plat::RegistryRoot root, const std::string& key, const std::string& name) {
     plat::TRegistry reg;
     reg.SetRootKey(root);
     if (!reg.OpenKeyReadOnly(key)) return "<no key>";
@@ -77,8 +77,8 @@ TEST_F(NewMachine, IsMadeFromNothingWithDrivesFoldersAndKeys) {
     EXPECT_EQ(v.MinorVersion, 1u);
     EXPECT_EQ(v.BuildNumber, 7601u);
     const std::string nt = "\\Software\\Microsoft\\Windows NT\\CurrentVersion";
-    EXPECT_EQ(ReadText(plat::HKEY_LOCAL_MACHINE, nt, "RegisteredOwner"), "kxuser");
-    EXPECT_EQ(ReadText(plat::HKEY_LOCAL_MACHINE, nt, "RegisteredOrganization"), "");
+    EXPECT_EQ(ReadText(plat::RegistryRoot::LocalMachine, nt, "RegisteredOwner"), "kxuser");
+    EXPECT_EQ(ReadText(plat::RegistryRoot::LocalMachine, nt, "RegisteredOrganization"), "");
 
     // Shell folders: named in the registry, real folders on the disk.
     const std::string shell = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -92,7 +92,7 @@ TEST_F(NewMachine, IsMadeFromNothingWithDrivesFoldersAndKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadText(plat::HKEY_CURRENT_USER, shell, c.name), c.path);
+        EXPECT_EQ(ReadText(plat::RegistryRoot::CurrentUser, shell, c.name), c.path);
         auto host = plat::ToHostPath(c.path);
         ASSERT_TRUE(host);
         EXPECT_TRUE(fs::is_directory(*host));
@@ -104,7 +104,7 @@ TEST_F(NewMachine, SecondOpeningFindsItAndKeepsChanges) {
     ASSERT_TRUE(plat::OpenMachine());
     {
         plat::TRegistry reg;
-        reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+        reg.SetRootKey(plat::RegistryRoot::LocalMachine);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Microsoft\\Windows NT\\CurrentVersion", false));
         reg.WriteString("RegisteredOwner", "Jan");
     }
@@ -112,7 +112,7 @@ TEST_F(NewMachine, SecondOpeningFindsItAndKeepsChanges) {
     fs::remove(p_.Host("dosdevices/z:"));
 
     EXPECT_FALSE(plat::OpenMachine());
-    EXPECT_EQ(ReadText(plat::HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows NT\\CurrentVersion", "RegisteredOwner"),
+    EXPECT_EQ(ReadText(plat::RegistryRoot::LocalMachine, "\\Software\\Microsoft\\Windows NT\\CurrentVersion", "RegisteredOwner"),
               "Jan");
     EXPECT_FALSE(plat::DriveHostRoot('Z'));  // its link stays removed
 }

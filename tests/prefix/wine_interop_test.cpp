@@ -74,7 +74,7 @@ protected:
     std::optional<std::string> savedUser_;
 };
 
-std::string ReadText(plat::HKEY root, const std::string& key, const std::string& name) {
+std::string ReadText(plat::RegistryRoot root, const std::string& key, const std::string& name) {
     plat::TRegistry reg;
     reg.SetRootKey(root);
     if (!reg.OpenKeyReadOnly(key) || !reg.ValueExists(name)) return "<absent>";
@@ -104,13 +104,13 @@ TEST_F(WineInteropPrefix, WinebootCompletesItAndKeepsOurKeys) {
     EXPECT_TRUE(fs::exists(plat::PrefixPath() + "/drive_c/windows/system32/kernel32.dll"));
 
     // Our values, read back through our registry and through Wine's own reg program.
-    EXPECT_EQ(ReadText(plat::HKEY_CURRENT_USER, ConfigKey, "Konf_Czcionka"), "Fixedsys");
+    EXPECT_EQ(ReadText(plat::RegistryRoot::CurrentUser, ConfigKey, "Konf_Czcionka"), "Fixedsys");
     const std::string nt = "\\Software\\Microsoft\\Windows NT\\CurrentVersion";
-    EXPECT_EQ(ReadText(plat::HKEY_LOCAL_MACHINE, nt, "CurrentVersion"), "6.1");
-    EXPECT_EQ(ReadText(plat::HKEY_LOCAL_MACHINE, nt, "RegisteredOwner"), User);
+    EXPECT_EQ(ReadText(plat::RegistryRoot::LocalMachine, nt, "CurrentVersion"), "6.1");
+    EXPECT_EQ(ReadText(plat::RegistryRoot::LocalMachine, nt, "RegisteredOwner"), User);
     const std::string shell = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
     const std::string desktop = std::string("C:\\users\\") + User + "\\Desktop";
-    EXPECT_EQ(ReadText(plat::HKEY_CURRENT_USER, shell, "Desktop"), desktop);
+    EXPECT_EQ(ReadText(plat::RegistryRoot::CurrentUser, shell, "Desktop"), desktop);
 
     auto query = WineAndWait({"reg", "query", "HKCU\\Software\\Velmor\\Kodrix2.5"});
     EXPECT_NE(query.out.find("Konf_TAB    REG_DWORD    0x8"), std::string::npos) << query.out;
@@ -133,7 +133,7 @@ TEST_F(WineInteropPrefix, WineSeesOurDrivesAndTypes) {
     fs::create_directory_symlink(dir_.Host("gone"), dosdevices + "k:");
     {
         plat::TRegistry reg;
-        reg.SetRootKey(plat::HKEY_LOCAL_MACHINE);
+        reg.SetRootKey(plat::RegistryRoot::LocalMachine);
         ASSERT_TRUE(reg.OpenKey("\\Software\\Wine\\Drives", true));
         reg.WriteString("a:", "floppy");
         reg.WriteString("d:", "cdrom");

@@ -128,7 +128,7 @@ protected:
 };
 
 TEST_P(DamagedRegistryFile, IsTheRegistrysErrorAndChangesNothing) {
-    const HKEY root = std::string(GetParam().file) == "user.reg" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    const RegistryRoot root = std::string(GetParam().file) == "user.reg" ? RegistryRoot::CurrentUser : RegistryRoot::LocalMachine;
     ExpectRegistryError("loading", [] { LoadRegistry(); });
     ExpectRegistryError("reading", [root] {
         TRegistry reg;

@@ -27,23 +27,23 @@ struct DataCase {
 
 TEST(RegistryFormat, ParsesEveryDataForm) {
     const DataCase cases[] = {
-        {"\"plain\"", REG_SZ, Utf16Data(u"plain")},
-        {"\"\"", REG_SZ, Utf16Data(u"")},
-        {"\"C:\\\\Program Files\\\\x\"", REG_SZ, Utf16Data(u"C:\\Program Files\\x")},
-        {"\"say \\\"hi\\\"\"", REG_SZ, Utf16Data(u"say \"hi\"")},
-        {"\"Zaż\\x00f3\\x0142\\x0107 g\\x0119\\x015bl\\x0105 ja\\x017a\\x0144\"", REG_SZ,
+        {"\"plain\"", ValueType::String, Utf16Data(u"plain")},
+        {"\"\"", ValueType::String, Utf16Data(u"")},
+        {"\"C:\\\\Program Files\\\\x\"", ValueType::String, Utf16Data(u"C:\\Program Files\\x")},
+        {"\"say \\\"hi\\\"\"", ValueType::String, Utf16Data(u"say \"hi\"")},
+        {"\"Zaż\\x00f3\\x0142\\x0107 g\\x0119\\x015bl\\x0105 ja\\x017a\\x0144\"", ValueType::String,
          Utf16Data(u"Zażółć gęślą jaźń")},
-        {"\"\\x20ac1\"", REG_SZ, Utf16Data(u"\u20ac1")},
-        {"\"tab\\tnl\\ncr\\r\\0end\"", REG_SZ, Utf16Data(std::u16string(u"tab\tnl\ncr\r") + u'\0' + u"end")},
-        {"\"raw UTF-8 żółw\"", REG_SZ, Utf16Data(u"raw UTF-8 żółw")},
-        {"str(2):\"%SystemRoot%\\\\system32\"", REG_EXPAND_SZ, Utf16Data(u"%SystemRoot%\\system32")},
-        {"str(7):\"a\\0b\\0\"", REG_MULTI_SZ, Utf16Data(std::u16string(u"a") + u'\0' + u"b" + u'\0')},
-        {"dword:0000002a", REG_DWORD, Bytes({0x2a, 0, 0, 0})},
-        {"dword:ffffffff", REG_DWORD, Bytes({0xff, 0xff, 0xff, 0xff})},
-        {"hex:", REG_BINARY, ""},
-        {"hex:01,ab,FF", REG_BINARY, Bytes({1, 0xab, 0xff})},
-        {"hex(0):", REG_NONE, ""},
-        {"hex(2):41,00,00,00", REG_EXPAND_SZ, Bytes({0x41, 0, 0, 0})},
+        {"\"\\x20ac1\"", ValueType::String, Utf16Data(u"\u20ac1")},
+        {"\"tab\\tnl\\ncr\\r\\0end\"", ValueType::String, Utf16Data(std::u16string(u"tab\tnl\ncr\r") + u'\0' + u"end")},
+        {"\"raw UTF-8 żółw\"", ValueType::String, Utf16Data(u"raw UTF-8 żółw")},
+        {"str(2):\"%SystemRoot%\\\\system32\"", ValueType::ExpandableString, Utf16Data(u"%SystemRoot%\\system32")},
+        {"str(7):\"a\\0b\\0\"", ValueType::StringList, Utf16Data(std::u16string(u"a") + u'\0' + u"b" + u'\0')},
+        {"dword:0000002a", ValueType::Number32, Bytes({0x2a, 0, 0, 0})},
+        {"dword:ffffffff", ValueType::Number32, Bytes({0xff, 0xff, 0xff, 0xff})},
+        {"hex:", ValueType::Binary, ""},
+        {"hex:01,ab,FF", ValueType::Binary, Bytes({1, 0xab, 0xff})},
+        {"hex(0):", ValueType::None, ""},
+        {"hex(2):41,00,00,00", ValueType::ExpandableString, Bytes({0x41, 0, 0, 0})},
         {"hex(b):01,02,03,04,05,06,07,08", 11, Bytes({1, 2, 3, 4, 5, 6, 7, 8})},
         {"hex(100):ff", 0x100, Bytes({0xff})},
     };
@@ -74,21 +74,21 @@ struct FormatCase {
 
 TEST(RegistryFormat, WritesValuesAsWineDoes) {
     const FormatCase cases[] = {
-        {u"", REG_SZ, Utf16Data(u"x"), "@=\"x\"\n"},
-        {u"Name", REG_SZ, Utf16Data(u"a\\b\"c"), "\"Name\"=\"a\\\\b\\\"c\"\n"},
-        {u"Ą\"", REG_SZ, Utf16Data(u"łódź"), "\"\\x104\\\"\"=\"\\x142\\x00f3d\\x17a\"\n"},
+        {u"", ValueType::String, Utf16Data(u"x"), "@=\"x\"\n"},
+        {u"Name", ValueType::String, Utf16Data(u"a\\b\"c"), "\"Name\"=\"a\\\\b\\\"c\"\n"},
+        {u"Ą\"", ValueType::String, Utf16Data(u"łódź"), "\"\\x104\\\"\"=\"\\x142\\x00f3d\\x17a\"\n"},
         // A hex digit after an escaped character: four digits, so it is not read as part of it.
-        {u"n", REG_SZ, Utf16Data(u"ó1a"), "\"n\"=\"\\x00f31a\"\n"},
-        {u"n", REG_SZ, Utf16Data(std::u16string(u"a") + u'\x01' + u"7" + u'\x1b'), "\"n\"=\"a\\0017\\e\"\n"},
-        {u"n", REG_EXPAND_SZ, Utf16Data(u"%x%"), "\"n\"=str(2):\"%x%\"\n"},
-        {u"n", REG_MULTI_SZ, Utf16Data(std::u16string(u"a") + u'\0' + u"b" + u'\0'), "\"n\"=str(7):\"a\\0b\\0\"\n"},
-        {u"n", REG_DWORD, Bytes({0x2a, 0, 0, 0x80}), "\"n\"=dword:8000002a\n"},
-        {u"n", REG_DWORD, Bytes({1, 2}), "\"n\"=hex(4):01,02\n"},           // not four bytes
-        {u"n", REG_SZ, Bytes({0x41, 0, 0, 0}), "\"n\"=\"A\"\n"},
-        {u"n", REG_SZ, Bytes({0x41, 0, 0x42}), "\"n\"=hex(1):41,00,42\n"},  // odd length
-        {u"n", REG_SZ, Bytes({0x41, 0}) + Bytes({0x42, 0}), "\"n\"=hex(1):41,00,42,00\n"},  // no zero
-        {u"n", REG_BINARY, "", "\"n\"=hex:\n"},
-        {u"n", REG_NONE, Bytes({0}), "\"n\"=hex(0):00\n"},
+        {u"n", ValueType::String, Utf16Data(u"ó1a"), "\"n\"=\"\\x00f31a\"\n"},
+        {u"n", ValueType::String, Utf16Data(std::u16string(u"a") + u'\x01' + u"7" + u'\x1b'), "\"n\"=\"a\\0017\\e\"\n"},
+        {u"n", ValueType::ExpandableString, Utf16Data(u"%x%"), "\"n\"=str(2):\"%x%\"\n"},
+        {u"n", ValueType::StringList, Utf16Data(std::u16string(u"a") + u'\0' + u"b" + u'\0'), "\"n\"=str(7):\"a\\0b\\0\"\n"},
+        {u"n", ValueType::Number32, Bytes({0x2a, 0, 0, 0x80}), "\"n\"=dword:8000002a\n"},
+        {u"n", ValueType::Number32, Bytes({1, 2}), "\"n\"=hex(4):01,02\n"},           // not four bytes
+        {u"n", ValueType::String, Bytes({0x41, 0, 0, 0}), "\"n\"=\"A\"\n"},
+        {u"n", ValueType::String, Bytes({0x41, 0, 0x42}), "\"n\"=hex(1):41,00,42\n"},  // odd length
+        {u"n", ValueType::String, Bytes({0x41, 0}) + Bytes({0x42, 0}), "\"n\"=hex(1):41,00,42,00\n"},  // no zero
+        {u"n", ValueType::Binary, "", "\"n\"=hex:\n"},
+        {u"n", ValueType::None, Bytes({0}), "\"n\"=hex(0):00\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatValue(c.name, c.type, c.data), c.line) << c.line;
 }
@@ -96,7 +96,7 @@ TEST(RegistryFormat, WritesValuesAsWineDoes) {
 TEST(RegistryFormat, WrapsLongHexDataAfterColumn76) {
     std::string data;
     for (int i = 0; i < 60; ++i) data += static_cast<char>(i);
-    const std::string text = FormatValue(u"FilterData", REG_BINARY, data);
+    const std::string text = FormatValue(u"FilterData", ValueType::Binary, data);
     EXPECT_EQ(text,
               "\"FilterData\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,\\\n"
               "  14,15,16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,\\\n"
@@ -169,8 +169,8 @@ TEST(RegistryFormat, FindsKeysAndValuesWithoutRegardToCase) {
     Key* polish = hive->Find({u"software", u"ZOŁW", u"SUBÉ"});
     ASSERT_NE(polish, nullptr);
     EXPECT_EQ(polish->name, u"Subé");
-    EXPECT_EQ(polish->FindValue(u"multi")->type, REG_MULTI_SZ);
-    EXPECT_EQ(polish->FindValue(u"Odd")->type, REG_DWORD);
+    EXPECT_EQ(polish->FindValue(u"multi")->type, ValueType::StringList);
+    EXPECT_EQ(polish->FindValue(u"Odd")->type, ValueType::Number32);
     // Keys without a section of their own still exist.
     EXPECT_NE(hive->Find({u"Software", u"Classes"}), nullptr);
     EXPECT_EQ(hive->Find({u"Software", u"Missing"}), nullptr);
@@ -179,8 +179,8 @@ TEST(RegistryFormat, FindsKeysAndValuesWithoutRegardToCase) {
 TEST(RegistryFormat, ChangesRewriteOnlyTheirOwnLines) {
     auto hive = Hive::Parse(kSample);
     Key* txt = hive->Find({u"Software", u"Classes", u".txt"});
-    hive->SetValue(*txt, u"", REG_SZ, StringData(u"KodrixFile"));
-    hive->SetValue(*txt, u"Nowa", REG_DWORD, Bytes({1, 0, 0, 0}));
+    hive->SetValue(*txt, u"", ValueType::String, StringData(u"KodrixFile"));
+    hive->SetValue(*txt, u"Nowa", ValueType::Number32, Bytes({1, 0, 0, 0}));
     hive->DeleteValue(*hive->Find({u"Software", u"Classes", u".txt", u"ShellNew"}), u"NULLFILE");
     const std::string out = hive->Serialize();
 
@@ -206,7 +206,7 @@ TEST(RegistryFormat, ChangesRewriteOnlyTheirOwnLines) {
 TEST(RegistryFormat, NewKeysGoWhereWineWouldSaveThem) {
     auto hive = Hive::Parse(kSample);
     Key* a = hive->Create({u"Software", u"Classes", u".abc"});
-    hive->SetValue(*a, u"", REG_SZ, StringData(u"Ąbc"));
+    hive->SetValue(*a, u"", ValueType::String, StringData(u"Ąbc"));
     hive->Create({u"Software", u"Classes", u".txt", u"ShellNew", u"Deeper"});
     hive->Create({u"Software", u"Zołw", u"Zeta"});
     hive->Create({u"Zzz", u"Nowy klucz"});

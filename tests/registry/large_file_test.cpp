@@ -76,7 +76,7 @@ TEST_P(ManySiblings, ChangesGoWhereWineWouldPutThem) {
     for (unsigned n : {0u, 7u, 12345u, kSiblings - 1}) hive->Create({u"Software", u"Wide", U16(Name(n) + "a")});
     hive->Create({u"Software", u"Wide", u"A first"});
     Key* changed = hive->Find({u"Software", u"Wide", u"KEY00042"});
-    hive->SetValue(*changed, u"", REG_SZ, StringData(u"changed"));
+    hive->SetValue(*changed, u"", ValueType::String, StringData(u"changed"));
     ASSERT_TRUE(hive->Delete({u"Software", u"Wide", u"key00043"}));
     const std::string out = hive->Serialize();
 
@@ -143,13 +143,13 @@ TEST(ManyValues, AreFoundChangedAndDeletedWithoutRegardToCase) {
     ASSERT_NE(many, nullptr);
     ASSERT_EQ(many->Values().size(), kValues);
     EXPECT_EQ(DataString(many->FindValue(u"V17")->data), u"seventeen");
-    EXPECT_EQ(many->FindValue(u"v4999")->type, REG_DWORD);
+    EXPECT_EQ(many->FindValue(u"v4999")->type, ValueType::Number32);
     EXPECT_EQ(many->FindValue(u"V5000"), nullptr);
 
     EXPECT_TRUE(hive->DeleteValue(*many, u"v4999"));  // the last one
     EXPECT_TRUE(hive->DeleteValue(*many, u"V100"));   // one in the middle
     EXPECT_FALSE(hive->DeleteValue(*many, u"V100"));
-    hive->SetValue(*many, u"New", REG_SZ, StringData(u"x"));
+    hive->SetValue(*many, u"New", ValueType::String, StringData(u"x"));
     for (unsigned n = 0; n < kValues; n += 499) {
         const bool gone = n == 100 || n == 4999;
         EXPECT_EQ(many->FindValue(U16("v" + std::to_string(n))) == nullptr, gone) << n;

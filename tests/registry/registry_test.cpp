@@ -43,7 +43,7 @@ protected:
 
 TEST_F(RegistryTest, OpensWithAndWithoutCreating) {
     TRegistry reg;
-    EXPECT_EQ(reg.RootKey(), HKEY_CURRENT_USER);
+    EXPECT_EQ(reg.RootKey(), RegistryRoot::CurrentUser);
     EXPECT_FALSE(reg.OpenKey("Software\\Velmor\\Kodrix2.5\\", false));
     EXPECT_FALSE(reg.HasCurrentKey());
     EXPECT_TRUE(reg.OpenKey("Software\\Velmor\\Kodrix2.5\\", true));
@@ -73,7 +73,7 @@ TEST_F(RegistryTest, OpensWithAndWithoutCreating) {
 TEST_F(RegistryTest, RelativeAndAbsolutePaths) {
     TRegistry reg;
     reg.RootKey();
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    reg.SetRootKey(RegistryRoot::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("Software", false));
     ASSERT_TRUE(reg.OpenKey("Microsoft", false));  // relative to the open key
     EXPECT_EQ(reg.CurrentPath(), "Software\\Microsoft");
@@ -90,7 +90,7 @@ TEST_F(RegistryTest, RelativeAndAbsolutePaths) {
 TEST_F(RegistryTest, ClassesRootIsTheMachineClassesKey) {
     {
         TRegistry reg;
-        reg.SetRootKey(HKEY_CLASSES_ROOT);
+        reg.SetRootKey(RegistryRoot::ClassesRoot);
         ASSERT_TRUE(reg.OpenKey(".php", false));
         EXPECT_EQ(reg.ReadString(""), "phpfile");
         ASSERT_TRUE(reg.OpenKey("\\KodrixFile\\shell\\open\\command", true));
@@ -98,7 +98,7 @@ TEST_F(RegistryTest, ClassesRootIsTheMachineClassesKey) {
     }
     EXPECT_NE(System().find("[Software\\\\Classes\\\\KodrixFile\\\\shell\\\\open\\\\command] "), std::string::npos);
     TRegistry reg;
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    reg.SetRootKey(RegistryRoot::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("Software\\Classes\\kodrixfile\\SHELL\\open\\command", false));
     EXPECT_EQ(reg.ReadString(""), "\"C:\\Kodrixv2.5\\Kodrix.exe\" \"%1\"");
     EXPECT_FALSE(User().size());  // nothing went to the user's file
@@ -106,7 +106,7 @@ TEST_F(RegistryTest, ClassesRootIsTheMachineClassesKey) {
 
 TEST_F(RegistryTest, ReadingErrorsAndEmptyTexts) {
     TRegistry reg;
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    reg.SetRootKey(RegistryRoot::ClassesRoot);
     EXPECT_EQ(reg.ReadString(""), "");  // no key open
     ASSERT_TRUE(reg.OpenKey(".num", false));
     try {
@@ -125,7 +125,7 @@ TEST_F(RegistryTest, ReadingErrorsAndEmptyTexts) {
     }
     ASSERT_TRUE(reg.OpenKey("\\.php", false));
     EXPECT_THROW(reg.ReadInteger(""), ERegistryException);
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    reg.SetRootKey(RegistryRoot::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("Software\\Microsoft\\Windows NT\\CurrentVersion", false));
     EXPECT_THROW(reg.ReadString("Blob"), ERegistryException);
     EXPECT_EQ(reg.GetDataType("Blob"), rdBinary);
@@ -169,7 +169,7 @@ TEST_F(RegistryTest, PolishTextIsStoredAsUnicode) {
 
 TEST_F(RegistryTest, MoveKeyTakesValuesAndSubkeys) {
     TRegistry reg;
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    reg.SetRootKey(RegistryRoot::ClassesRoot);
     reg.MoveKey(".php", "KrT.php", true);
     EXPECT_FALSE(reg.KeyExists(".php"));
     ASSERT_TRUE(reg.OpenKey("KrT.php", false));
@@ -187,7 +187,7 @@ TEST_F(RegistryTest, MoveKeyTakesValuesAndSubkeys) {
 
 TEST_F(RegistryTest, MoveKeyDoesNothingWhenItCannot) {
     TRegistry reg;
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    reg.SetRootKey(RegistryRoot::ClassesRoot);
     ASSERT_TRUE(reg.CreateKey("KrT.php"));
     reg.MoveKey(".php", "KrT.php", true);  // backup name taken
     reg.MoveKey(".none", "KrT.none", true);  // nothing to move
@@ -207,7 +207,7 @@ TEST_F(RegistryTest, MoveKeyDoesNothingWhenItCannot) {
 TEST_F(RegistryTest, LazyWriteSavesWhenTheKeyIsClosed) {
     const std::string before = System();
     TRegistry reg;
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    reg.SetRootKey(RegistryRoot::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("Software\\Microsoft\\Windows NT\\CurrentVersion", true));
     EXPECT_EQ(System(), before);  // opening an existing key writes nothing
     reg.WriteString("RegisteredOrganization", "Velmor");
@@ -223,7 +223,7 @@ TEST_F(RegistryTest, LazyWriteSavesWhenTheKeyIsClosed) {
 
 TEST_F(RegistryTest, ChangesOnDiskAreSeenAndNotLost) {
     TRegistry reg;
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    reg.SetRootKey(RegistryRoot::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("Software\\Microsoft\\Windows NT\\CurrentVersion", false));
     EXPECT_EQ(reg.ReadString("RegisteredOwner"), "Jan Kowalski");
 
@@ -251,7 +251,7 @@ TEST_F(RegistryTest, ChangesOnDiskAreSeenAndNotLost) {
 
 TEST_F(RegistryTest, DeleteKeyAndValue) {
     TRegistry reg;
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    reg.SetRootKey(RegistryRoot::ClassesRoot);
     EXPECT_FALSE(reg.DeleteKey("\\"));  // not the root
     EXPECT_FALSE(reg.DeleteKey(".none"));
     ASSERT_TRUE(reg.OpenKey(".php", false));
@@ -284,7 +284,7 @@ TEST_F(RegistryTest, RegIniFileReadsSectionsWithDefaults) {
     // As a derived class picks its root.
     struct MachineIni : TRegIniFile {
         explicit MachineIni(const std::string& path) {
-            SetRootKey(HKEY_LOCAL_MACHINE);
+            SetRootKey(RegistryRoot::LocalMachine);
             OpenKey(path, true);
         }
     } owner("\\SOFTWARE\\Microsoft\\Windows NT");

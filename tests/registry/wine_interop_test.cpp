@@ -47,7 +47,7 @@ TEST_F(WineInteropFormat, OneChangeLeavesTheRestOfTheFileAlone) {
     const std::string before = ReadFileText(prefix_->Path() + "/system.reg");
     {
         TRegistry reg;
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        reg.SetRootKey(RegistryRoot::LocalMachine);
         ASSERT_TRUE(reg.OpenKey("Software\\Microsoft\\Windows NT\\CurrentVersion", false));
         reg.WriteString("RegisteredOwner", "Kodrix");
     }
@@ -74,7 +74,7 @@ TEST_F(WineInteropWrite, WineReadsWhatOurClassesWrote) {
         reg.WriteInteger("Ujemna", -2);
         reg.WriteString("", "domy\x9clna");  // domyślna
 
-        reg.SetRootKey(HKEY_CLASSES_ROOT);
+        reg.SetRootKey(RegistryRoot::ClassesRoot);
         ASSERT_TRUE(reg.OpenKey(".kxtest", true));
         reg.WriteString("", "phpfile");
         reg.WriteString("Content Type", "text/plain");
@@ -124,10 +124,10 @@ TEST_F(WineInteropRead, OurClassesReadWhatWineWrote) {
     std::uint32_t type = 0;
     std::string data;
     ASSERT_TRUE(reg.ReadRaw("Blob", type, data));
-    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(type, ValueType::Binary);
     EXPECT_EQ(data, std::string(100, '\xaa'));
 
-    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    reg.SetRootKey(RegistryRoot::ClassesRoot);
     ASSERT_TRUE(reg.OpenKey(".KXWINE", false));
     EXPECT_EQ(reg.ReadString(""), "KodrixFile");
 }

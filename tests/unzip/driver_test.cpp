@@ -173,7 +173,7 @@ TEST_F(DriverTest, OutputPathsOverTheLimitFailCleanly) {
     // A folder whose appended backslash takes it over the limit.
     const std::string folder259 = folders + std::string(259 - folders.size(), 'f');
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", folder259.c_str(), 0x10, offset, 0, 0), ExtractWriteFailed);
-    EXPECT_EQ(plat::GetFileAttributes(folder259), plat::InvalidFileAttributes);
+    EXPECT_EQ(plat::ReadAttributes(folder259), plat::InvalidFileAttributes);
     const std::string huge(5000, 'z');
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", huge.c_str(), 0, offset, 0, 0), ExtractWriteFailed);
     EXPECT_FALSE(ThisThreadDecoder().InUse());
@@ -184,7 +184,7 @@ TEST_F(DriverTest, TimeAndAttributesAreApplied) {
     item.dosDateTime = (std::uint32_t(2001 - 1980) << 25 | 7u << 21 | 15u << 16) | (13u << 11 | 45u << 5 | 10u);
     const std::int32_t offset = Archive(item);
     EXPECT_EQ(Extract(offset, "out.bin", plat::AttrReadOnly), ExtractOk);
-    EXPECT_TRUE(plat::GetFileAttributes("C:\\out.bin") & plat::AttrReadOnly);
+    EXPECT_TRUE(plat::ReadAttributes("C:\\out.bin") & plat::AttrReadOnly);
     plat::FindFile find;
     plat::FoundFile found;
     ASSERT_EQ(find.First("C:\\out.bin", 0, found), 0);

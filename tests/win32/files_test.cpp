@@ -8,7 +8,7 @@
 #include "platform/file.h"
 #include "platform/fileinfo.h"
 #include "platform/io_error.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 #include "platform/winpath.h"
 #include "win32_env.h"
 
@@ -54,7 +54,7 @@ TEST_F(DriveT, PolishNamesReachTheDiskAsUnicode) {
 TEST_F(DriveT, EnumerationFiltersByWildcardAndAttributesInNameOrder) {
     for (const char* name : {"b.exe", "A.EXE", "c.txt", "readme"}) WriteAndRead(std::string("T:\\") + name, "x");
     ASSERT_EQ(plat::MakeDir("T:\\sub.exe"), plat::IoOk);
-    ASSERT_TRUE(plat::SetFileAttributes("T:\\b.exe", plat::AttrHidden));
+    ASSERT_TRUE(plat::WriteAttributes("T:\\b.exe", plat::AttrHidden));
 
     struct Case {
         const char* pattern;
@@ -88,9 +88,9 @@ TEST_F(DriveT, ResultCodesAreThoseOfWindows) {
     EXPECT_EQ(f.OpenRead("T:\\nofolder\\none.txt"), plat::IoPathNotFound);
     EXPECT_EQ(f.Create("T:\\bad|name"), plat::IoPathNotFound);
     WriteAndRead("T:\\ro.txt", "x");
-    ASSERT_TRUE(plat::SetFileAttributes("T:\\ro.txt", plat::AttrReadOnly));
+    ASSERT_TRUE(plat::WriteAttributes("T:\\ro.txt", plat::AttrReadOnly));
     EXPECT_EQ(f.OpenWrite("T:\\ro.txt"), plat::IoAccessDenied);
-    EXPECT_EQ(plat::DeleteFile("T:\\ro.txt"), plat::IoAccessDenied);
+    EXPECT_EQ(plat::RemoveFile("T:\\ro.txt"), plat::IoAccessDenied);
     WriteAndRead("T:\\other.txt", "y");
     EXPECT_EQ(plat::MakeDir("T:\\other.txt"), 183);
     EXPECT_EQ(plat::IoErrorMessage(plat::IoPathNotFound), "Invalid filename");
@@ -110,9 +110,9 @@ TEST_F(DriveT, DosTimeAndAttributesReadBack) {
     ASSERT_EQ(find.First("T:\\t.bin", 0, found), plat::IoOk);
     EXPECT_EQ(found.DosTime, when);
 
-    ASSERT_TRUE(plat::SetFileAttributes("T:\\t.bin", plat::AttrHidden | plat::AttrSystem | plat::AttrReadOnly));
-    EXPECT_EQ(plat::GetFileAttributes("T:\\t.bin") & 0x07u, plat::AttrHidden | plat::AttrSystem | plat::AttrReadOnly);
-    EXPECT_EQ(plat::GetFileAttributes("T:\\none"), plat::InvalidFileAttributes);
+    ASSERT_TRUE(plat::WriteAttributes("T:\\t.bin", plat::AttrHidden | plat::AttrSystem | plat::AttrReadOnly));
+    EXPECT_EQ(plat::ReadAttributes("T:\\t.bin") & 0x07u, plat::AttrHidden | plat::AttrSystem | plat::AttrReadOnly);
+    EXPECT_EQ(plat::ReadAttributes("T:\\none"), plat::InvalidFileAttributes);
 }
 
 TEST_F(DriveT, PathsOfTheDriveTableLeadToItsFolder) {

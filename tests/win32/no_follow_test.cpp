@@ -7,7 +7,7 @@
 #include "platform/host_failure.h"
 #include "platform/io_error.h"
 #include "platform/no_follow.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 #include "win32_env.h"
 
 namespace {

@@ -11,12 +11,12 @@
 
 namespace {
 // Our roots by their numbers, before <windows.h> makes macros of their names.
-constexpr plat::HKEY kClassesRoot = plat::HKEY_CLASSES_ROOT;
-constexpr plat::HKEY kLocalMachine = plat::HKEY_LOCAL_MACHINE;
+constexpr plat::RegistryRoot kClassesRoot = plat::RegistryRoot::ClassesRoot;
+constexpr plat::RegistryRoot kLocalMachine = plat::RegistryRoot::LocalMachine;
 }  // namespace
 
 #include "platform/win32/text.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST_F(RegistryTest, PolishNamesAndDataReachTheRegistryAsUnicode) {
     reg.WriteString(kPolishName, kPolishData);
     reg.WriteInteger("Number", -2);
     reg.WriteRaw("Path", 2, std::string("%\0S\0%\0\0\0", 8));  // REG_EXPAND_SZ "%S%"
-    EXPECT_EQ(WideValue(HKEY_CURRENT_USER, L"Software\\KodrixTest\\Za\u017C\u00F3\u0142\u0107", L"G\u0119\u015Bl\u0105"),
+    EXPECT_EQ(WideValue(RegistryRoot::CurrentUser, L"Software\\KodrixTest\\Za\u017C\u00F3\u0142\u0107", L"G\u0119\u015Bl\u0105"),
               L"ja\u017A\u0144 \u20AC \u201Ex\u201D");
 
     plat::TRegistry back;
@@ -75,7 +75,7 @@ TEST_F(RegistryTest, ClassesRootIsTheMachinesSoftwareClasses) {
     reg.SetRootKey(kClassesRoot);
     ASSERT_TRUE(reg.OpenKey("\\.kodrixtest", true));
     reg.WriteString("", "KodrixTest.File");
-    EXPECT_EQ(WideValue(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.kodrixtest", L""), L"KodrixTest.File");
+    EXPECT_EQ(WideValue(RegistryRoot::LocalMachine, L"Software\\Classes\\.kodrixtest", L""), L"KodrixTest.File");
     reg.CloseKey();
     EXPECT_TRUE(reg.DeleteKey("\\.kodrixtest"));
     EXPECT_FALSE(reg.KeyExists("\\.kodrixtest"));

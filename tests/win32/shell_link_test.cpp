@@ -13,7 +13,7 @@ TEST_F(DriveT, ALinkReadsBackWithEveryFieldPolishOnesToo) {
     const plat::ShortcutFields fields{"C:\\windows\\notepad.exe", "\"T:\\plik \xB3\xF3\x64\x9F.php\" /x",
                                              "C:\\windows", "Edytor Kodrix \x9F\xF3\xB3w"};
     ASSERT_TRUE(plat::SaveShortcut(fields, "T:\\Kodrix \xBF\xF3\xB3w.lnk"));
-    EXPECT_NE(plat::GetFileAttributes("T:\\Kodrix \xBF\xF3\xB3w.lnk"), plat::InvalidFileAttributes);
+    EXPECT_NE(plat::ReadAttributes("T:\\Kodrix \xBF\xF3\xB3w.lnk"), plat::InvalidFileAttributes);
     const auto back = plat::LoadShortcut("T:\\Kodrix \xBF\xF3\xB3w.lnk");
     ASSERT_TRUE(back);
     EXPECT_STRCASEEQ(back->Target.c_str(), fields.Target.c_str());

@@ -146,7 +146,7 @@ int Add(const std::vector<std::string>& args, Io io) {
         return Syntax(io, "ADD");
     const auto name = ParseKeyName(sw.positional[0]);
     if (!name || name->path.size() <= name->rootDepth) return BadKey(io, "ADD");
-    std::uint32_t type = plat::REG_SZ;
+    std::uint32_t type = plat::ValueType::String;
     if (sw.t && !ParseTypeName(*sw.t, type)) {
         io.err << "ERROR: Invalid type '" << *sw.t << "'.\n";
         return 1;

@@ -10,13 +10,13 @@ namespace {
 struct Root {
     const char* shortName;
     const char* longName;
-    plat::HKEY key;
+    plat::RegistryRoot key;
 };
 
 constexpr Root kRoots[] = {
-    {"HKCU", "HKEY_CURRENT_USER", plat::HKEY_CURRENT_USER},
-    {"HKLM", "HKEY_LOCAL_MACHINE", plat::HKEY_LOCAL_MACHINE},
-    {"HKCR", "HKEY_CLASSES_ROOT", plat::HKEY_CLASSES_ROOT},
+    {"HKCU", "HKEY_CURRENT_USER", plat::RegistryRoot::CurrentUser},
+    {"HKLM", "HKEY_LOCAL_MACHINE", plat::RegistryRoot::LocalMachine},
+    {"HKCR", "HKEY_CLASSES_ROOT", plat::RegistryRoot::ClassesRoot},
 };
 
 bool SameAscii(const std::string& a, const char* b) {

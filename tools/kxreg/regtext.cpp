@@ -59,10 +59,10 @@ std::string RegEscape(const std::u16string& text) {
 
 std::string ShownData(const plat::reg::Value& value) {
     switch (value.type) {
-    case plat::REG_SZ:
-    case plat::REG_EXPAND_SZ:
+    case plat::ValueType::String:
+    case plat::ValueType::ExpandableString:
         return plat::reg::Utf16ToUtf8(plat::reg::DataString(value.data));
-    case plat::REG_DWORD:
+    case plat::ValueType::Number32:
     case kQword:
         if (value.data.size() == (value.type == kQword ? 8u : 4u)) {
             char buffer[24];
@@ -70,7 +70,7 @@ std::string ShownData(const plat::reg::Value& value) {
             return buffer;
         }
         return UpperHex(value.data);
-    case plat::REG_MULTI_SZ: {
+    case plat::ValueType::StringList: {
         std::u16string units = Units(value.data);
         while (!units.empty() && units.back() == 0) units.pop_back();
         std::string out;
@@ -92,8 +92,8 @@ std::string TypeName(std::uint32_t type) {
 }
 
 bool ParseTypeName(const std::string& name, std::uint32_t& type) {
-    for (std::uint32_t t : {plat::REG_NONE, plat::REG_SZ, plat::REG_EXPAND_SZ, plat::REG_BINARY, plat::REG_DWORD,
-                            plat::REG_MULTI_SZ, kQword}) {
+    for (std::uint32_t t : {plat::ValueType::None, plat::ValueType::String, plat::ValueType::ExpandableString, plat::ValueType::Binary, plat::ValueType::Number32,
+                            plat::ValueType::StringList, kQword}) {
         const std::string candidate = kTypeNames[t];
         if (candidate.size() != name.size()) continue;
         bool same = true;
@@ -114,11 +114,11 @@ std::string QueryLine(const plat::reg::Value& value) {
 
 bool DataFromText(std::uint32_t type, const std::string& text, const std::string& separator, std::string& data) {
     switch (type) {
-    case plat::REG_SZ:
-    case plat::REG_EXPAND_SZ:
+    case plat::ValueType::String:
+    case plat::ValueType::ExpandableString:
         data = plat::reg::StringData(plat::reg::Utf8ToUtf16(text));
         return true;
-    case plat::REG_MULTI_SZ: {
+    case plat::ValueType::StringList: {
         std::u16string all;
         std::size_t start = 0;
         while (start <= text.size() && !text.empty()) {
@@ -132,13 +132,13 @@ bool DataFromText(std::uint32_t type, const std::string& text, const std::string
         data = plat::reg::StringData(all);
         return true;
     }
-    case plat::REG_DWORD:
+    case plat::ValueType::Number32:
     case kQword: {
         const std::string digits = text.empty() ? "0" : text;
         char* end = nullptr;
         errno = 0;
         const unsigned long long v = std::strtoull(digits.c_str(), &end, 0);
-        if (*end || errno || digits[0] == '-' || (type == plat::REG_DWORD && v > 0xFFFFFFFFull)) return false;
+        if (*end || errno || digits[0] == '-' || (type == plat::ValueType::Number32 && v > 0xFFFFFFFFull)) return false;
         data.clear();
         for (std::size_t k = 0; k < (type == kQword ? 8u : 4u); ++k) data += static_cast<char>(v >> (8 * k));
         return true;
@@ -162,15 +162,15 @@ std::string ExportKey(const std::string& displayName, const plat::reg::Key& key)
     std::string out = "[" + displayName + "]\r\n";
     for (const auto& v : key.Values()) {
         std::string line = v->name.empty() ? "@=" : "\"" + RegEscape(v->name) + "\"=";
-        if (v->type == plat::REG_SZ && IsTerminatedText(v->data)) {
+        if (v->type == plat::ValueType::String && IsTerminatedText(v->data)) {
             line += "\"" + RegEscape(plat::reg::DataString(v->data)) + "\"";
-        } else if (v->type == plat::REG_DWORD && v->data.size() == 4) {
+        } else if (v->type == plat::ValueType::Number32 && v->data.size() == 4) {
             char buffer[24];
             std::snprintf(buffer, sizeof buffer, "dword:%08x", unsigned(LittleEndian(v->data)));
             line += buffer;
         } else {
             char buffer[24];
-            if (v->type == plat::REG_BINARY)
+            if (v->type == plat::ValueType::Binary)
                 line += "hex:";
             else {
                 std::snprintf(buffer, sizeof buffer, "hex(%x):", unsigned(v->type));

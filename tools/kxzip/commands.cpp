@@ -108,7 +108,7 @@ int Test(const std::string& archive, const std::string& shownName) {
                                                                                     RecordOf(entry));
         std::printf("%d %s\n", result, Printable(entry.Name).c_str());
         if (result != unzip::ExtractOk) allOk = false;
-        if (!isFolder) plat::DeleteFile(output);
+        if (!isFolder) plat::RemoveFile(output);
     }
     ZipEntry walk;
     const bool empty = OpenFirstEntry(archive, walk) == WalkNoDirectory;

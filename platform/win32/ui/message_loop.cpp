@@ -136,7 +136,7 @@ void StartTimer(unsigned intervalMs, std::function<void()> tick) {
 
 bool KeyDown(int virtualKey) { return (::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     HWND owner = ::GetActiveWindow();
     if (!FormOfWindow(owner)) owner = nullptr;
     return ::MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);

@@ -12,7 +12,7 @@
 
 #include "platform/ui/pictures.h"
 #include "platform/ui/toolkit.h"
-#include "platform/win32/windows_api.h"
+#include <windows.h>
 
 namespace plat::ui {
 

@@ -167,19 +167,19 @@ bool UnescapeText(std::string_view line, std::size_t& pos, char end, std::u16str
 bool ParseData(std::string_view text, std::uint32_t& type, std::string& data) {
     text = TrimRight(text);
     if (text.starts_with("\"")) {
-        type = REG_SZ;
+        type = ValueType::String;
         return ParseQuoted(text, data);
     }
     if (text.starts_with("dword:")) {
         std::uint32_t value;
         if (!ParseHexNumber(text.substr(6), value)) return false;
-        type = REG_DWORD;
+        type = ValueType::Number32;
         data.assign(4, '\0');
         for (int k = 0; k < 4; ++k) data[k] = static_cast<char>(value >> (8 * k));
         return true;
     }
     if (text.starts_with("hex:")) {
-        type = REG_BINARY;
+        type = ValueType::Binary;
         return ParseHexBytes(text.substr(4), data);
     }
     const bool hex = text.starts_with("hex(");
@@ -190,7 +190,7 @@ bool ParseData(std::string_view text, std::uint32_t& type, std::string& data) {
         return hex ? ParseHexBytes(rest, data) : ParseQuoted(rest, data);
     }
     if (text.starts_with("str:")) {
-        type = REG_SZ;
+        type = ValueType::String;
         return ParseQuoted(text.substr(4), data);
     }
     return false;
@@ -198,9 +198,9 @@ bool ParseData(std::string_view text, std::uint32_t& type, std::string& data) {
 
 std::string FormatValue(std::u16string_view name, std::uint32_t type, std::string_view data) {
     std::string line = name.empty() ? "@=" : "\"" + EscapeText(name, "\"\"") + "\"=";
-    const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+    const bool text = type == ValueType::String || type == ValueType::ExpandableString || type == ValueType::StringList;
     if (text && IsTerminatedText(data)) {
-        if (type != REG_SZ) {
+        if (type != ValueType::String) {
             char prefix[24];
             std::snprintf(prefix, sizeof prefix, "str(%x):", unsigned(type));
             line += prefix;
@@ -208,7 +208,7 @@ std::string FormatValue(std::u16string_view name, std::uint32_t type, std::strin
         // The terminating zero is not written.
         return line + "\"" + EscapeText(DataUnits(data.substr(0, data.size() - 2)), "\"\"") + "\"\n";
     }
-    if (type == REG_DWORD && data.size() == 4) {
+    if (type == ValueType::Number32 && data.size() == 4) {
         std::uint32_t value = 0;
         for (int k = 3; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(data[k]);
         char buffer[24];
@@ -216,7 +216,7 @@ std::string FormatValue(std::u16string_view name, std::uint32_t type, std::strin
         return line + buffer;
     }
     char buffer[24];
-    if (type == REG_BINARY)
+    if (type == ValueType::Binary)
         line += "hex:";
     else {
         std::snprintf(buffer, sizeof buffer, "hex(%x):", unsigned(type));

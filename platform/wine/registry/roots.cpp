@@ -2,11 +2,11 @@
 
 namespace plat::reg {
 
-std::optional<RootPlace> PlaceOfRoot(HKEY root) {
+std::optional<RootPlace> PlaceOfRoot(RegistryRoot root) {
     switch (root) {
-    case HKEY_CURRENT_USER: return RootPlace{HiveKind::User, {}};
-    case HKEY_LOCAL_MACHINE: return RootPlace{HiveKind::Machine, {}};
-    case HKEY_CLASSES_ROOT: return RootPlace{HiveKind::Machine, {u"Software", u"Classes"}};
+    case RegistryRoot::CurrentUser: return RootPlace{HiveKind::User, {}};
+    case RegistryRoot::LocalMachine: return RootPlace{HiveKind::Machine, {}};
+    case RegistryRoot::ClassesRoot: return RootPlace{HiveKind::Machine, {u"Software", u"Classes"}};
     default: return std::nullopt;
     }
 }

@@ -14,6 +14,6 @@ struct RootPlace {
 
 // HKEY_CURRENT_USER is the user's file, HKEY_LOCAL_MACHINE the machine's, and
 // HKEY_CLASSES_ROOT the machine's Software\Classes. Nullopt for any other root.
-std::optional<RootPlace> PlaceOfRoot(HKEY root);
+std::optional<RootPlace> PlaceOfRoot(RegistryRoot root);
 
 }  // namespace plat::reg

@@ -67,7 +67,7 @@ TRegistry::~TRegistry() {
     }
 }
 
-void TRegistry::SetRootKey(HKEY root) {
+void TRegistry::SetRootKey(RegistryRoot root) {
     CloseKey();
     rootKey_ = root;
 }
@@ -145,7 +145,7 @@ bool TRegistry::DeleteKey(const std::string& key) {
     if (!Resolve(key, target)) return false;
     reg::HiveFile& file = reg::HiveOf(target.kind);
     // The root itself (and HKCR's base key) cannot be deleted through a root.
-    const std::size_t rootDepth = rootKey_ == HKEY_CLASSES_ROOT ? 2 : 0;
+    const std::size_t rootDepth = rootKey_ == RegistryRoot::ClassesRoot ? 2 : 0;
     if (target.path.size() <= rootDepth || !file.Get().Find(target.path)) return false;
     file.Change([path = target.path](reg::Hive& hive) { hive.Delete(path); });
     touched_ = true;
@@ -199,10 +199,10 @@ TRegDataType TRegistry::GetDataType(const std::string& name) {
     std::string data;
     if (!ReadRaw(name, type, data)) return rdUnknown;
     switch (type) {
-    case REG_SZ: return rdString;
-    case REG_EXPAND_SZ: return rdExpandString;
-    case REG_DWORD: return rdInteger;
-    case REG_BINARY: return rdBinary;
+    case ValueType::String: return rdString;
+    case ValueType::ExpandableString: return rdExpandString;
+    case ValueType::Number32: return rdInteger;
+    case ValueType::Binary: return rdBinary;
     default: return rdUnknown;
     }
 }
@@ -222,7 +222,7 @@ std::string TRegistry::ReadStringAt(const Target& target, const std::string& nam
     const Key* key = reg::HiveOf(target.kind).Get().Find(target.path);
     const reg::Value* value = key ? key->FindValue(Cp1250ToUtf16(name)) : nullptr;
     if (!value || value->data.empty()) return "";
-    if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
+    if (value->type != ValueType::String && value->type != ValueType::ExpandableString)
         throw ERegistryException(Quoted("Invalid data type for '%s'", name));
     return TextOf(*value);
 }
@@ -237,7 +237,7 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
     std::string data;
     if (!ReadRaw(name, type, data) || data.size() > 4)
         throw ERegistryException(Quoted("Failed to get data for '%s'", name));
-    if (type != REG_DWORD) throw ERegistryException(Quoted("Invalid data type for '%s'", name));
+    if (type != ValueType::Number32) throw ERegistryException(Quoted("Invalid data type for '%s'", name));
     std::uint32_t value = 0;
     for (std::size_t k = data.size(); k-- > 0;) value = value << 8 | static_cast<unsigned char>(data[k]);
     return static_cast<std::int32_t>(value);
@@ -260,13 +260,13 @@ void TRegistry::WriteRaw(const std::string& name, std::uint32_t type, const std:
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    WriteRaw(name, REG_SZ, reg::StringData(Cp1250ToUtf16(value)));
+    WriteRaw(name, ValueType::String, reg::StringData(Cp1250ToUtf16(value)));
 }
 
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
     std::string data(4, '\0');
     for (int k = 0; k < 4; ++k) data[k] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * k));
-    WriteRaw(name, REG_DWORD, data);
+    WriteRaw(name, ValueType::Number32, data);
 }
 
 std::vector<std::string> TRegistry::GetKeyNames() {
@@ -305,7 +305,7 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
     if (!section.empty()) CreateKey(section);
     Target target;
     if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, REG_SZ, reg::StringData(Cp1250ToUtf16(value)));
+    WriteAt(target, ident, ValueType::String, reg::StringData(Cp1250ToUtf16(value)));
 }
 
 std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::string& ident, std::int32_t def) {
@@ -313,7 +313,7 @@ std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::str
     if (!Resolve(section, target)) return def;
     const Key* key = reg::HiveOf(target.kind).Get().Find(target.path);
     const reg::Value* value = key ? key->FindValue(Cp1250ToUtf16(ident)) : nullptr;
-    if (!value || value->type != REG_DWORD || value->data.size() != 4) return def;
+    if (!value || value->type != ValueType::Number32 || value->data.size() != 4) return def;
     std::uint32_t v = 0;
     for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(value->data[k]);
     return static_cast<std::int32_t>(v);
@@ -325,7 +325,7 @@ void TRegIniFile::WriteInteger(const std::string& section, const std::string& id
     if (!section.empty()) CreateKey(section);
     Target target;
     if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, REG_DWORD, std::move(data));
+    WriteAt(target, ident, ValueType::Number32, std::move(data));
 }
 
 void FlushRegistry() { reg::SaveAllHives(); }

@@ -36,7 +36,7 @@ private:
 
 }  // namespace
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     const std::string body = ToUtf8(text), title = ToUtf8(caption);
     fl_font(DialogFont(false, false), 11);
     int tw = 400, th = 0;
