@@ -195,7 +195,7 @@ TRegistry::TRegistry() = default;
 
 TRegistry::~TRegistry() { CloseKey(); }
 
-void TRegistry::SetRootKey(HKEY root) {
+void TRegistry::SetRootKey(RegistryRoot root) {
     CloseKey();
     rootKey_ = root;
 }
@@ -291,10 +291,10 @@ TRegDataType TRegistry::GetDataType(const std::string& name) {
     std::string data;
     if (!ReadRaw(name, type, data)) return rdUnknown;
     switch (type) {
-    case REG_SZ: return rdString;
-    case REG_EXPAND_SZ: return rdExpandString;
-    case REG_DWORD: return rdInteger;
-    case REG_BINARY: return rdBinary;
+    case ValueType::String: return rdString;
+    case ValueType::ExpandableString: return rdExpandString;
+    case ValueType::Number32: return rdInteger;
+    case ValueType::Binary: return rdBinary;
     default: return rdUnknown;
     }
 }
@@ -316,7 +316,7 @@ std::string TRegistry::ReadStringAt(const Target& target, const std::string& nam
     if (key.Open(RootHandle(rootKey_), target.path, KEY_QUERY_VALUE) != ERROR_SUCCESS ||
         !QueryValue(key.Handle(), win32::WideFromCp1250(name), value) || value.data.empty())
         return "";
-    if (value.type != REG_SZ && value.type != REG_EXPAND_SZ)
+    if (value.type != ValueType::String && value.type != ValueType::ExpandableString)
         throw ERegistryException(Quoted("Invalid data type for '%s'", name));
     return TextOfData(value.data);
 }
@@ -331,7 +331,7 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
     std::string data;
     if (!ReadRaw(name, type, data) || data.size() > 4)
         throw ERegistryException(Quoted("Failed to get data for '%s'", name));
-    if (type != REG_DWORD) throw ERegistryException(Quoted("Invalid data type for '%s'", name));
+    if (type != ValueType::Number32) throw ERegistryException(Quoted("Invalid data type for '%s'", name));
     return DwordOf(data);
 }
 
@@ -350,10 +350,10 @@ void TRegistry::WriteRaw(const std::string& name, std::uint32_t type, const std:
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    WriteRaw(name, REG_SZ, StringData(value));
+    WriteRaw(name, ValueType::String, StringData(value));
 }
 
-void TRegistry::WriteInteger(const std::string& name, std::int32_t value) { WriteRaw(name, REG_DWORD, DwordData(value)); }
+void TRegistry::WriteInteger(const std::string& name, std::int32_t value) { WriteRaw(name, ValueType::Number32, DwordData(value)); }
 
 std::vector<std::string> TRegistry::GetKeyNames() {
     std::vector<std::string> names;
@@ -393,7 +393,7 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
     if (!section.empty()) CreateKey(section);
     Target target;
     if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, REG_SZ, StringData(value));
+    WriteAt(target, ident, ValueType::String, StringData(value));
 }
 
 std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::string& ident, std::int32_t def) {
@@ -401,7 +401,7 @@ std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::str
     Key key;
     RawValue value;
     if (!Resolve(section, target) || key.Open(RootHandle(rootKey_), target.path, KEY_QUERY_VALUE) != ERROR_SUCCESS ||
-        !QueryValue(key.Handle(), win32::WideFromCp1250(ident), value) || value.type != REG_DWORD || value.data.size() != 4)
+        !QueryValue(key.Handle(), win32::WideFromCp1250(ident), value) || value.type != ValueType::Number32 || value.data.size() != 4)
         return def;
     return DwordOf(value.data);
 }
@@ -410,7 +410,7 @@ void TRegIniFile::WriteInteger(const std::string& section, const std::string& id
     if (!section.empty()) CreateKey(section);
     Target target;
     if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, REG_DWORD, DwordData(value));
+    WriteAt(target, ident, ValueType::Number32, DwordData(value));
 }
 
 // Windows writes its registry itself.

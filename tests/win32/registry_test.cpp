@@ -29,7 +29,7 @@ const std::string kPolishData = "ja\x9F\xF1 \x80 \x84x\x94";  // jaźń € „x
 class RegistryTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (std::uint32_t root : {0x80000001u, 0x80000002u}) {
+        for (plat::RegistryRoot root : {plat::RegistryRoot::CurrentUser, plat::RegistryRoot::LocalMachine}) {
             plat::TRegistry reg;
             reg.SetRootKey(root);
             reg.DeleteKey(kBase);
@@ -51,7 +51,7 @@ TEST_F(RegistryTest, PolishNamesAndDataReachTheRegistryAsUnicode) {
     reg.WriteString(kPolishName, kPolishData);
     reg.WriteInteger("Number", -2);
     reg.WriteRaw("Path", 2, std::string("%\0S\0%\0\0\0", 8));  // REG_EXPAND_SZ "%S%"
-    EXPECT_EQ(WideValue(RegistryRoot::CurrentUser, L"Software\\KodrixTest\\Za\u017C\u00F3\u0142\u0107", L"G\u0119\u015Bl\u0105"),
+    EXPECT_EQ(WideValue(HKEY_CURRENT_USER, L"Software\\KodrixTest\\Za\u017C\u00F3\u0142\u0107", L"G\u0119\u015Bl\u0105"),
               L"ja\u017A\u0144 \u20AC \u201Ex\u201D");
 
     plat::TRegistry back;
@@ -75,7 +75,7 @@ TEST_F(RegistryTest, ClassesRootIsTheMachinesSoftwareClasses) {
     reg.SetRootKey(kClassesRoot);
     ASSERT_TRUE(reg.OpenKey("\\.kodrixtest", true));
     reg.WriteString("", "KodrixTest.File");
-    EXPECT_EQ(WideValue(RegistryRoot::LocalMachine, L"Software\\Classes\\.kodrixtest", L""), L"KodrixTest.File");
+    EXPECT_EQ(WideValue(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.kodrixtest", L""), L"KodrixTest.File");
     reg.CloseKey();
     EXPECT_TRUE(reg.DeleteKey("\\.kodrixtest"));
     EXPECT_FALSE(reg.KeyExists("\\.kodrixtest"));
