@@ -3,11 +3,13 @@
 #include <cctype>
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <string_view>
 
 #include "app/error_box.h"
 #include "app/silent.h"
 #include "app/texts.h"
+#include "platform/dialogs.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/terminal.h"
@@ -99,16 +101,42 @@ void PrintUsage(std::ostream& out) {
 
 void SetWindowRunner(WindowRunner runner) { Runner() = std::move(runner); }
 
-int Main(const std::vector<std::string>& args) {
-    Options options = ParseOptions(args);
-    options.LiveProgress = plat::StdoutIsTerminal();
+namespace {
+
+// Where the start-up and the unattended mode report: the standard streams where they
+// lead somewhere; a Windows program started without a console has none, and then what
+// would have been printed is shown in one message box when the program ends: the errors,
+// or the usage asked for. (An unattended install that went well shows nothing.)
+class Reports {
+public:
+    Reports() : streams_(plat::ErrorStreamIsOpen()) {}
+    ~Reports() {
+        if (!errors_.str().empty())
+            plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(errors_.str()), text::AppTitle, plat::MbOk | plat::MbIconError);
+        else if (showOutput_ && !output_.str().empty())
+            plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(output_.str()), text::AppTitle, plat::MbOk | plat::MbIconInformation);
+    }
+    void ShowOutputAtEnd() { showOutput_ = true; }
+    std::ostream& Out() { return streams_ ? std::cout : output_; }
+    std::ostream& Err() { return streams_ ? std::cerr : errors_; }
+
+private:
+    bool streams_;
+    bool showOutput_ = false;
+    std::ostringstream output_;
+    std::ostringstream errors_;
+};
+
+int Run(const Options& options, Reports& reports) {
+    std::ostream& err = reports.Err();
     if (!options.Error.empty()) {
-        std::cerr << "kodrix-setup: " << options.Error << "\n";
-        PrintUsage(std::cerr);
+        err << "kodrix-setup: " << options.Error << "\n";
+        PrintUsage(err);
         return 2;
     }
     if (options.Help) {
-        PrintUsage(std::cout);
+        reports.ShowOutputAtEnd();
+        PrintUsage(reports.Out());
         return 0;
     }
     try {
@@ -118,26 +146,35 @@ int Main(const std::vector<std::string>& args) {
         try {
             std::rethrow_if_nested(error);
         } catch (const plat::ERegistryException&) {
-            std::cerr << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n";
+            err << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n";
         } catch (...) {
         }
-        std::cerr << "kodrix-setup: " << error.what() << "\n";
+        err << "kodrix-setup: " << error.what() << "\n";
         return 1;
     }
     // A registry that fails while the installer runs ends it the same way, not with a crash.
     try {
-        if (options.Silent) return RunSilent(options, std::cout, std::cerr);
+        if (options.Silent) return RunSilent(options, reports.Out(), err);
         if (!Runner()) {
-            std::cerr << "kodrix-setup: the installer window is not there yet; install unattended with /S (see /?)\n";
+            err << "kodrix-setup: the installer window is not there yet; install unattended with /S (see /?)\n";
             return 1;
         }
         Application application;
         return Runner()(application);
     } catch (const plat::ERegistryException& error) {
-        std::cerr << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n"
-                  << "kodrix-setup: " << error.what() << "\n";
+        err << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n"
+            << "kodrix-setup: " << error.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args) {
+    Options options = ParseOptions(args);
+    options.LiveProgress = plat::StdoutIsTerminal();
+    Reports reports;
+    return Run(options, reports);
 }
 
 }  // namespace app

@@ -8,4 +8,9 @@ namespace plat {
 std::uint32_t GetTickCount();
 void Sleep(std::uint32_t milliseconds);
 
+// A high-resolution monotonic counter and its ticks per second, for timing an interval
+// that a sleep only approximately sets.
+std::uint64_t ReadPerformanceCounter();
+std::uint64_t PerformanceFrequency();
+
 }  // namespace plat

@@ -18,4 +18,12 @@ void Sleep(std::uint32_t milliseconds) {
     }
 }
 
+std::uint64_t ReadPerformanceCounter() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
+}
+
+std::uint64_t PerformanceFrequency() { return 1000000000u; }
+
 }  // namespace plat

@@ -51,13 +51,25 @@ TEST(DriveNumberOf, LettersOfEitherCase) {
     for (char c : {'1', '@', '[', '`', '{', '\0', ':'}) EXPECT_EQ(DriveNumberOf(c), -1) << int(c);
 }
 
-TEST(ClockRateFromTicks, DividesTheLow32BitsOfTheCount) {
-    EXPECT_DOUBLE_EQ(ClockRateFromTicks(1000, 1000 + 500000ull * 2400), 2400.0);
-    // More than 2^32 ticks in the interval wraps.
-    EXPECT_DOUBLE_EQ(ClockRateFromTicks(0, (1ull << 32) + 500000), 1.0);
-    EXPECT_DOUBLE_EQ(ClockRateFromTicks(5, 5 + 0xFFFFFFFFull), 4294967295.0 / 500000.0);
-    // The counter itself wrapping between the readings.
-    EXPECT_DOUBLE_EQ(ClockRateFromTicks(~0ull - 99, 500000 - 100), 1.0);
+TEST(ClockRateFromTicks, DividesTheLow32BitsOfTheCountByTheMeasuredInterval) {
+    struct Case {
+        std::uint64_t start, end;
+        double seconds, mhz;
+    };
+    const Case cases[] = {
+        {1000, 1000 + 500000ull * 2400, 0.5, 2400.0},
+        // A sleep that overshot: the same ticks over a longer interval are a slower clock.
+        {0, 600000ull * 2000, 0.6, 2000.0},
+        // More than 2^32 ticks in the interval wraps.
+        {0, (1ull << 32) + 500000, 0.5, 1.0},
+        {5, 5 + 0xFFFFFFFFull, 0.5, 4294967295.0 / 500000.0},
+        // The counter itself wrapping between the readings.
+        {~0ull - 99, 500000 - 100, 0.5, 1.0},
+        // No interval measured: nothing to divide by.
+        {0, 1000, 0.0, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ClockRateFromTicks(c.start, c.end, c.seconds), c.mhz) << c.start << " " << c.end << " " << c.seconds;
 }
 
 }  // namespace

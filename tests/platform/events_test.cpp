@@ -47,4 +47,14 @@ TEST(ClockTest, TickCountDoesNotGoBack) {
     EXPECT_GE(static_cast<std::uint32_t>(b - a), 2u);  // modular: survives the wrap
 }
 
+// The clock rate divides by this counter's interval: it must count the sleep in full.
+TEST(ClockTest, PerformanceCounterCountsASleepInFull) {
+    const std::uint64_t frequency = plat::PerformanceFrequency();
+    ASSERT_GE(frequency, 1000u);
+    const std::uint64_t a = plat::ReadPerformanceCounter();
+    plat::Sleep(20);
+    const std::uint64_t b = plat::ReadPerformanceCounter();
+    EXPECT_GE(b - a, frequency / 50);
+}
+
 }  // namespace

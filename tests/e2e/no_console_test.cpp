@@ -1,0 +1,87 @@
+// A program without standard error (on Windows: started from the desktop) shows what it
+// would have printed in one message box at the end: the errors, or the usage asked for.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+struct Box {
+    std::string text, caption;
+    unsigned flags = 0;
+};
+
+// Standard error closed for the lifetime of the object; message boxes recorded.
+class WithoutErrorStream {
+public:
+    WithoutErrorStream() : saved_(dup(STDERR_FILENO)) {
+        close(STDERR_FILENO);
+        previous_ = plat::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, unsigned flags) {
+            boxes.push_back({text, caption, flags});
+            return int(plat::IdOk);
+        });
+    }
+    ~WithoutErrorStream() {
+        plat::SetMessageBoxHandler(std::move(previous_));
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    std::vector<Box> boxes;
+
+private:
+    int saved_;
+    plat::MessageBoxHandler previous_;
+};
+
+TEST(NoConsole, AnErrorIsShownInOneBoxWithTheInstallersCaption) {
+    int status = 0;
+    std::vector<Box> boxes;
+    {
+        WithoutErrorStream noStderr;
+        status = app::Main({"--no-such-option"});
+        boxes = noStderr.boxes;
+    }
+    EXPECT_EQ(status, 2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Instalator");
+    EXPECT_EQ(boxes[0].flags, unsigned(plat::MbIconError));
+    EXPECT_NE(boxes[0].text.find("kodrix-setup: "), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("--no-such-option"), std::string::npos) << boxes[0].text;
+}
+
+TEST(NoConsole, TheUsageAskedForIsShownInABox) {
+    int status = 0;
+    std::vector<Box> boxes;
+    {
+        WithoutErrorStream noStderr;
+        status = app::Main({"/?"});
+        boxes = noStderr.boxes;
+    }
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].flags, unsigned(plat::MbIconInformation));
+    EXPECT_NE(boxes[0].text.find("/SILENT"), std::string::npos) << boxes[0].text;
+}
+
+TEST(NoConsole, WithStandardErrorNoBoxIsShown) {
+    std::vector<Box> boxes;
+    auto previous = plat::SetMessageBoxHandler([&](const std::string& text, const std::string& caption, unsigned flags) {
+        boxes.push_back({text, caption, flags});
+        return int(plat::IdOk);
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::Main({"--no-such-option"}), 2);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    plat::SetMessageBoxHandler(std::move(previous));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(printed.find("--no-such-option"), std::string::npos) << printed;
+}
+
+}  // namespace
