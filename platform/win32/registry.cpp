@@ -4,10 +4,12 @@
 // key. Windows saves on its own: LazyWrite asks for nothing more here.
 #include "platform/registry.h"
 
+#include <windows.h>
+
 #include <functional>
 
+#include "platform/registry_values.h"
 #include "platform/win32/text.h"
-#include <windows.h>
 
 namespace plat {
 
@@ -26,12 +28,6 @@ namespace {
 
 bool IsKnownRoot(RegistryRoot root) {
     return root == RegistryRoot::ClassesRoot || root == RegistryRoot::CurrentUser || root == RegistryRoot::LocalMachine;
-}
-
-std::string Quoted(const char* format, const std::string& name) {
-    std::string text = format;
-    text.replace(text.find("%s"), 2, name);
-    return text;
 }
 
 std::vector<std::string> SplitWinPath(const std::string& path) {
@@ -115,42 +111,6 @@ bool QueryValue(::HKEY key, const std::wstring& name, RawValue& value) {
         value.data.resize(size);
         return true;
     }
-}
-
-// REG_SZ data: UTF-16LE with its terminating zero.
-std::string StringData(const std::string& cp1250) {
-    const std::wstring wide = win32::WideFromCp1250(cp1250);
-    std::string data;
-    data.reserve((wide.size() + 1) * 2);
-    for (wchar_t c : wide) {
-        data += static_cast<char>(c & 0xFF);
-        data += static_cast<char>((c >> 8) & 0xFF);
-    }
-    data.append(2, '\0');
-    return data;
-}
-
-// The text of REG_SZ data, up to its first zero (data written without one ends at its end).
-std::string TextOfData(const std::string& data) {
-    std::wstring wide;
-    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-        const wchar_t c = static_cast<wchar_t>(static_cast<unsigned char>(data[i]) | static_cast<unsigned char>(data[i + 1]) << 8);
-        if (c == 0) break;
-        wide += c;
-    }
-    return win32::Cp1250FromWideLossy(wide);
-}
-
-std::string DwordData(std::int32_t value) {
-    std::string data(4, '\0');
-    for (int k = 0; k < 4; ++k) data[k] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * k));
-    return data;
-}
-
-std::int32_t DwordOf(const std::string& data) {
-    std::uint32_t value = 0;
-    for (std::size_t k = data.size(); k-- > 0;) value = value << 8 | static_cast<unsigned char>(data[k]);
-    return static_cast<std::int32_t>(value);
 }
 
 // Copies the values and subkeys of from into to, depth first: the one-call tree copy
@@ -286,19 +246,6 @@ bool TRegistry::DeleteValue(const std::string& name) {
     return ::RegDeleteValueW(key.Handle(), win32::WideFromCp1250(name).c_str()) == ERROR_SUCCESS;
 }
 
-TRegDataType TRegistry::GetDataType(const std::string& name) {
-    std::uint32_t type;
-    std::string data;
-    if (!ReadRaw(name, type, data)) return rdUnknown;
-    switch (type) {
-    case ValueType::String: return rdString;
-    case ValueType::ExpandableString: return rdExpandString;
-    case ValueType::Number32: return rdInteger;
-    case ValueType::Binary: return rdBinary;
-    default: return rdUnknown;
-    }
-}
-
 bool TRegistry::ReadRaw(const std::string& name, std::uint32_t& type, std::string& data) {
     Target target;
     Key key;
@@ -317,8 +264,8 @@ std::string TRegistry::ReadStringAt(const Target& target, const std::string& nam
         !QueryValue(key.Handle(), win32::WideFromCp1250(name), value) || value.data.empty())
         return "";
     if (value.type != ValueType::String && value.type != ValueType::ExpandableString)
-        throw ERegistryException(Quoted("Invalid data type for '%s'", name));
-    return TextOfData(value.data);
+        throw ERegistryException(regvalue::Message("Invalid data type for '%s'", name));
+    return regvalue::TextOf(value.data);
 }
 
 std::string TRegistry::ReadString(const std::string& name) {
@@ -326,34 +273,19 @@ std::string TRegistry::ReadString(const std::string& name) {
     return Current(target) ? ReadStringAt(target, name) : "";
 }
 
-std::int32_t TRegistry::ReadInteger(const std::string& name) {
-    std::uint32_t type;
-    std::string data;
-    if (!ReadRaw(name, type, data) || data.size() > 4)
-        throw ERegistryException(Quoted("Failed to get data for '%s'", name));
-    if (type != ValueType::Number32) throw ERegistryException(Quoted("Invalid data type for '%s'", name));
-    return DwordOf(data);
-}
-
 void TRegistry::WriteAt(const Target& target, const std::string& name, std::uint32_t type, std::string data) {
     Key key;
     if (key.Open(RootHandle(rootKey_), target.path, KEY_SET_VALUE) != ERROR_SUCCESS ||
         ::RegSetValueExW(key.Handle(), win32::WideFromCp1250(name).c_str(), 0, type,
                          reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size())) != ERROR_SUCCESS)
-        throw ERegistryException(Quoted("Failed to set data for '%s'", name));
+        throw ERegistryException(regvalue::Message("Failed to set data for '%s'", name));
 }
 
 void TRegistry::WriteRaw(const std::string& name, std::uint32_t type, const std::string& data) {
     Target target;
-    if (!Current(target)) throw ERegistryException(Quoted("Failed to set data for '%s'", name));
+    if (!Current(target)) throw ERegistryException(regvalue::Message("Failed to set data for '%s'", name));
     WriteAt(target, name, type, data);
 }
-
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    WriteRaw(name, ValueType::String, StringData(value));
-}
-
-void TRegistry::WriteInteger(const std::string& name, std::int32_t value) { WriteRaw(name, ValueType::Number32, DwordData(value)); }
 
 std::vector<std::string> TRegistry::GetKeyNames() {
     std::vector<std::string> names;
@@ -392,8 +324,8 @@ std::string TRegIniFile::ReadString(const std::string& section, const std::strin
 void TRegIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
     if (!section.empty()) CreateKey(section);
     Target target;
-    if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, ValueType::String, StringData(value));
+    if (!Resolve(section, target)) throw ERegistryException(regvalue::Message("Failed to set data for '%s'", ident));
+    WriteAt(target, ident, ValueType::String, regvalue::StringData(value));
 }
 
 std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::string& ident, std::int32_t def) {
@@ -403,14 +335,14 @@ std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::str
     if (!Resolve(section, target) || key.Open(RootHandle(rootKey_), target.path, KEY_QUERY_VALUE) != ERROR_SUCCESS ||
         !QueryValue(key.Handle(), win32::WideFromCp1250(ident), value) || value.type != ValueType::Number32 || value.data.size() != 4)
         return def;
-    return DwordOf(value.data);
+    return regvalue::Number32Of(value.data);
 }
 
 void TRegIniFile::WriteInteger(const std::string& section, const std::string& ident, std::int32_t value) {
     if (!section.empty()) CreateKey(section);
     Target target;
-    if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, ValueType::Number32, DwordData(value));
+    if (!Resolve(section, target)) throw ERegistryException(regvalue::Message("Failed to set data for '%s'", ident));
+    WriteAt(target, ident, ValueType::Number32, regvalue::Number32Data(value));
 }
 
 // Windows writes its registry itself.

@@ -40,34 +40,33 @@ private:
     plat::MessageBoxHandler previous_;
 };
 
-TEST(NoConsole, AnErrorIsShownInOneBoxWithTheInstallersCaption) {
-    int status = 0;
-    std::vector<Box> boxes;
-    {
-        WithoutErrorStream noStderr;
-        status = app::Main({"--no-such-option"});
-        boxes = noStderr.boxes;
-    }
-    EXPECT_EQ(status, 2);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Instalator");
-    EXPECT_EQ(boxes[0].flags, unsigned(plat::MbIconError));
-    EXPECT_NE(boxes[0].text.find("kodrix-setup: "), std::string::npos) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("--no-such-option"), std::string::npos) << boxes[0].text;
+// The boxes that app::Main shows with standard error closed.
+std::vector<Box> BoxesWithoutErrorStream(const std::vector<std::string>& args, int& status) {
+    WithoutErrorStream noStderr;
+    status = app::Main(args);
+    return noStderr.boxes;
 }
 
-TEST(NoConsole, TheUsageAskedForIsShownInABox) {
-    int status = 0;
-    std::vector<Box> boxes;
-    {
-        WithoutErrorStream noStderr;
-        status = app::Main({"/?"});
-        boxes = noStderr.boxes;
+TEST(NoConsole, WhatWouldHaveBeenPrintedIsShownInOneBox) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        unsigned icon;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{"--no-such-option"}, 2, plat::MbIconError, {"kodrix-setup: ", "--no-such-option", "/SILENT"}},
+        {{"/?"}, 0, plat::MbIconInformation, {"/SILENT", "/D=FOLDER"}},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        const std::vector<Box> boxes = BoxesWithoutErrorStream(c.args, status);
+        EXPECT_EQ(status, c.status) << c.args[0];
+        ASSERT_EQ(boxes.size(), 1u) << c.args[0];
+        EXPECT_EQ(boxes[0].caption, "Instalator");
+        EXPECT_EQ(boxes[0].flags, c.icon) << c.args[0];
+        for (const std::string& text : c.shown) EXPECT_NE(boxes[0].text.find(text), std::string::npos) << text << " in " << boxes[0].text;
     }
-    EXPECT_EQ(status, 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].flags, unsigned(plat::MbIconInformation));
-    EXPECT_NE(boxes[0].text.find("/SILENT"), std::string::npos) << boxes[0].text;
 }
 
 TEST(NoConsole, WithStandardErrorNoBoxIsShown) {

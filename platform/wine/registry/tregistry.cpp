@@ -2,6 +2,7 @@
 
 #include "platform/pathtext.h"
 #include "platform/registry.h"
+#include "platform/registry_values.h"
 #include "platform/wine/registry/roots.h"
 #include "platform/wine/registry/store.h"
 #include "platform/wine/registry/text.h"
@@ -20,12 +21,6 @@ struct TRegistry::Target {
 };
 
 namespace {
-
-std::string Quoted(const char* format, const std::string& name) {
-    std::string text = format;
-    text.replace(text.find("%s"), 2, name);
-    return text;
-}
 
 // A detached copy of a key's values and subkeys, so a key can be copied below itself.
 struct KeyCopy {
@@ -52,8 +47,6 @@ bool IsWithin(const KeyPath& inner, const KeyPath& outer) {
         if (!reg::EqualNoCase(inner[i], outer[i])) return false;
     return true;
 }
-
-std::string TextOf(const reg::Value& value) { return Utf16ToCp1250(reg::DataString(value.data)); }
 
 }  // namespace
 
@@ -194,19 +187,6 @@ bool TRegistry::DeleteValue(const std::string& name) {
     return true;
 }
 
-TRegDataType TRegistry::GetDataType(const std::string& name) {
-    std::uint32_t type;
-    std::string data;
-    if (!ReadRaw(name, type, data)) return rdUnknown;
-    switch (type) {
-    case ValueType::String: return rdString;
-    case ValueType::ExpandableString: return rdExpandString;
-    case ValueType::Number32: return rdInteger;
-    case ValueType::Binary: return rdBinary;
-    default: return rdUnknown;
-    }
-}
-
 bool TRegistry::ReadRaw(const std::string& name, std::uint32_t& type, std::string& data) {
     Target target;
     if (!Current(target)) return false;
@@ -223,8 +203,8 @@ std::string TRegistry::ReadStringAt(const Target& target, const std::string& nam
     const reg::Value* value = key ? key->FindValue(Cp1250ToUtf16(name)) : nullptr;
     if (!value || value->data.empty()) return "";
     if (value->type != ValueType::String && value->type != ValueType::ExpandableString)
-        throw ERegistryException(Quoted("Invalid data type for '%s'", name));
-    return TextOf(*value);
+        throw ERegistryException(regvalue::Message("Invalid data type for '%s'", name));
+    return regvalue::TextOf(value->data);
 }
 
 std::string TRegistry::ReadString(const std::string& name) {
@@ -232,20 +212,9 @@ std::string TRegistry::ReadString(const std::string& name) {
     return Current(target) ? ReadStringAt(target, name) : "";
 }
 
-std::int32_t TRegistry::ReadInteger(const std::string& name) {
-    std::uint32_t type;
-    std::string data;
-    if (!ReadRaw(name, type, data) || data.size() > 4)
-        throw ERegistryException(Quoted("Failed to get data for '%s'", name));
-    if (type != ValueType::Number32) throw ERegistryException(Quoted("Invalid data type for '%s'", name));
-    std::uint32_t value = 0;
-    for (std::size_t k = data.size(); k-- > 0;) value = value << 8 | static_cast<unsigned char>(data[k]);
-    return static_cast<std::int32_t>(value);
-}
-
 void TRegistry::WriteAt(const Target& target, const std::string& name, std::uint32_t type, std::string data) {
     reg::HiveFile& file = reg::HiveOf(target.kind);
-    if (!file.Get().Find(target.path)) throw ERegistryException(Quoted("Failed to set data for '%s'", name));
+    if (!file.Get().Find(target.path)) throw ERegistryException(regvalue::Message("Failed to set data for '%s'", name));
     file.Change([path = target.path, valueName = Cp1250ToUtf16(name), type, data = std::move(data)](reg::Hive& h) {
         if (Key* k = h.Find(path)) h.SetValue(*k, valueName, type, data);
     });
@@ -255,18 +224,8 @@ void TRegistry::WriteAt(const Target& target, const std::string& name, std::uint
 
 void TRegistry::WriteRaw(const std::string& name, std::uint32_t type, const std::string& data) {
     Target target;
-    if (!Current(target)) throw ERegistryException(Quoted("Failed to set data for '%s'", name));
+    if (!Current(target)) throw ERegistryException(regvalue::Message("Failed to set data for '%s'", name));
     WriteAt(target, name, type, data);
-}
-
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    WriteRaw(name, ValueType::String, reg::StringData(Cp1250ToUtf16(value)));
-}
-
-void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
-    std::string data(4, '\0');
-    for (int k = 0; k < 4; ++k) data[k] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * k));
-    WriteRaw(name, ValueType::Number32, data);
 }
 
 std::vector<std::string> TRegistry::GetKeyNames() {
@@ -304,8 +263,8 @@ std::string TRegIniFile::ReadString(const std::string& section, const std::strin
 void TRegIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
     if (!section.empty()) CreateKey(section);
     Target target;
-    if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, ValueType::String, reg::StringData(Cp1250ToUtf16(value)));
+    if (!Resolve(section, target)) throw ERegistryException(regvalue::Message("Failed to set data for '%s'", ident));
+    WriteAt(target, ident, ValueType::String, regvalue::StringData(value));
 }
 
 std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::string& ident, std::int32_t def) {
@@ -314,18 +273,14 @@ std::int32_t TRegIniFile::ReadInteger(const std::string& section, const std::str
     const Key* key = reg::HiveOf(target.kind).Get().Find(target.path);
     const reg::Value* value = key ? key->FindValue(Cp1250ToUtf16(ident)) : nullptr;
     if (!value || value->type != ValueType::Number32 || value->data.size() != 4) return def;
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(value->data[k]);
-    return static_cast<std::int32_t>(v);
+    return regvalue::Number32Of(value->data);
 }
 
 void TRegIniFile::WriteInteger(const std::string& section, const std::string& ident, std::int32_t value) {
-    std::string data(4, '\0');
-    for (int k = 0; k < 4; ++k) data[k] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * k));
     if (!section.empty()) CreateKey(section);
     Target target;
-    if (!Resolve(section, target)) throw ERegistryException(Quoted("Failed to set data for '%s'", ident));
-    WriteAt(target, ident, ValueType::Number32, std::move(data));
+    if (!Resolve(section, target)) throw ERegistryException(regvalue::Message("Failed to set data for '%s'", ident));
+    WriteAt(target, ident, ValueType::Number32, regvalue::Number32Data(value));
 }
 
 void FlushRegistry() { reg::SaveAllHives(); }

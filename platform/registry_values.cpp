@@ -1,0 +1,85 @@
+#include "platform/registry_values.h"
+
+#include "platform/textcodec.h"
+
+namespace plat {
+namespace regvalue {
+
+std::string StringData(std::string_view cp1250) {
+    const std::u16string text = Cp1250ToUtf16(cp1250);
+    std::string data;
+    data.reserve((text.size() + 1) * 2);
+    for (char16_t c : text) {
+        data += static_cast<char>(c & 0xFF);
+        data += static_cast<char>(c >> 8);
+    }
+    data.append(2, '\0');
+    return data;
+}
+
+std::string TextOf(std::string_view data) {
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const auto c = static_cast<char16_t>(static_cast<unsigned char>(data[i]) | static_cast<unsigned char>(data[i + 1]) << 8);
+        if (c == 0) break;
+        text += c;
+    }
+    return Utf16ToCp1250(text);
+}
+
+std::string Number32Data(std::int32_t value) {
+    std::string data(4, '\0');
+    for (int k = 0; k < 4; ++k) data[k] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * k));
+    return data;
+}
+
+std::int32_t Number32Of(std::string_view data) {
+    std::uint32_t value = 0;
+    for (std::size_t k = data.size(); k-- > 0;) value = value << 8 | static_cast<unsigned char>(data[k]);
+    return static_cast<std::int32_t>(value);
+}
+
+TRegDataType DataTypeOf(std::uint32_t type) {
+    switch (type) {
+    case ValueType::String: return rdString;
+    case ValueType::ExpandableString: return rdExpandString;
+    case ValueType::Number32: return rdInteger;
+    case ValueType::Binary: return rdBinary;
+    default: return rdUnknown;
+    }
+}
+
+std::string Message(const char* format, const std::string& name) {
+    std::string text = format;
+    text.replace(text.find("%s"), 2, name);
+    return text;
+}
+
+}  // namespace regvalue
+
+// The members below need of a backend only its raw reads and writes.
+
+TRegDataType TRegistry::GetDataType(const std::string& name) {
+    std::uint32_t type;
+    std::string data;
+    return ReadRaw(name, type, data) ? regvalue::DataTypeOf(type) : rdUnknown;
+}
+
+std::int32_t TRegistry::ReadInteger(const std::string& name) {
+    std::uint32_t type;
+    std::string data;
+    if (!ReadRaw(name, type, data) || data.size() > 4)
+        throw ERegistryException(regvalue::Message("Failed to get data for '%s'", name));
+    if (type != ValueType::Number32) throw ERegistryException(regvalue::Message("Invalid data type for '%s'", name));
+    return regvalue::Number32Of(data);
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+    WriteRaw(name, ValueType::String, regvalue::StringData(value));
+}
+
+void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
+    WriteRaw(name, ValueType::Number32, regvalue::Number32Data(value));
+}
+
+}  // namespace plat
