@@ -5,8 +5,7 @@
 namespace plat {
 namespace regvalue {
 
-std::string StringData(std::string_view cp1250) {
-    const std::u16string text = Cp1250ToUtf16(cp1250);
+std::string Utf16Data(std::u16string_view text) {
     std::string data;
     data.reserve((text.size() + 1) * 2);
     for (char16_t c : text) {
@@ -17,15 +16,19 @@ std::string StringData(std::string_view cp1250) {
     return data;
 }
 
-std::string TextOf(std::string_view data) {
+std::u16string Utf16Of(std::string_view data) {
     std::u16string text;
     for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
         const auto c = static_cast<char16_t>(static_cast<unsigned char>(data[i]) | static_cast<unsigned char>(data[i + 1]) << 8);
         if (c == 0) break;
         text += c;
     }
-    return Utf16ToCp1250(text);
+    return text;
 }
+
+std::string StringData(std::string_view cp1250) { return Utf16Data(Cp1250ToUtf16(cp1250)); }
+
+std::string TextOf(std::string_view data) { return Utf16ToCp1250(Utf16Of(data)); }
 
 std::string Number32Data(std::int32_t value) {
     std::string data(4, '\0');

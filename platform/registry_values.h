@@ -10,10 +10,13 @@
 
 namespace plat::regvalue {
 
-// Text data: UTF-16LE with its terminating zero, from Windows-1250 text.
+// Text data: UTF-16LE with its terminating zero, and back (up to the first zero; data
+// written without one ends at its end).
+std::string Utf16Data(std::u16string_view text);
+std::u16string Utf16Of(std::string_view data);
+// The same from and to Windows-1250 text.
 std::string StringData(std::string_view cp1250);
-// The Windows-1250 text of text data, up to its first zero (data written without one
-// ends at its end); "?" for what the code page cannot hold.
+// "?" for what the code page cannot hold.
 std::string TextOf(std::string_view data);
 // A 32-bit number: four bytes, little-endian; read back from at most four.
 std::string Number32Data(std::int32_t value);

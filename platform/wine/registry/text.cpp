@@ -99,26 +99,4 @@ std::uint64_t HashNoCase(std::u16string_view name) {
     return hash ^ (hash >> 33);
 }
 
-std::string StringData(std::u16string_view text) {
-    std::string data;
-    data.reserve(text.size() * 2 + 2);
-    for (char16_t c : text) {
-        data += static_cast<char>(c & 0xFF);
-        data += static_cast<char>(c >> 8);
-    }
-    data.append(2, '\0');
-    return data;
-}
-
-std::u16string DataString(std::string_view data) {
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-        const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
-                                                 static_cast<unsigned char>(data[i + 1]) << 8);
-        if (c == 0) break;
-        text += c;
-    }
-    return text;
-}
-
 }  // namespace plat::reg

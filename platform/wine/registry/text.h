@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/registry_values.h"
+
 namespace plat::reg {
 
 // Invalid UTF-8 bytes stand for themselves (Latin-1).
@@ -20,7 +22,7 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b);
 std::uint64_t HashNoCase(std::u16string_view name);
 
 // REG_SZ data: UTF-16LE with its terminating zero, and back (up to the first zero).
-std::string StringData(std::u16string_view text);
-std::u16string DataString(std::string_view data);
+inline std::string StringData(std::u16string_view text) { return regvalue::Utf16Data(text); }
+inline std::u16string DataString(std::string_view data) { return regvalue::Utf16Of(data); }
 
 }  // namespace plat::reg
