@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto changed = Load(data, size);
     Key& root = changed->Root();
     Key& first = root.subkeys.empty() ? root : *root.subkeys.front();
-    changed->SetValue(first, u"Fuzz", plat::REG_SZ, std::string("x\0\0\0", 4));
+    changed->SetValue(first, u"Fuzz", plat::ValueType::String, std::string("x\0\0\0", 4));
     changed->CreateSubkey(first, u"fuzz new");
     changed->Create({u"Fuzz", u"A", u"B"});
     CheckRoundTrip(*changed);
