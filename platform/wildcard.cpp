@@ -1,5 +1,7 @@
 #include "platform/wildcard.h"
 
+#include "platform/winpath.h"
+
 namespace plat {
 
 namespace {
@@ -36,6 +38,17 @@ bool MatchWildcard(std::wstring_view pattern, std::wstring_view name) {
         pattern.remove_suffix(1);
     }
     return MatchFrom(pattern, name);
+}
+
+std::optional<SearchPattern> SplitSearchPattern(std::string_view pattern) {
+    const std::size_t cut = pattern.find_last_of("\\/:");
+    std::string name(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
+    std::string folderPart(cut == std::string_view::npos ? std::string_view(".") : pattern.substr(0, cut + 1));
+    if (name.empty()) return std::nullopt;
+    if (folderPart.back() == ':') folderPart += '.';  // "C:*.*": the current folder of C:
+    auto folder = FullWindowsPath(folderPart);
+    if (!folder) return std::nullopt;
+    return SearchPattern{std::move(*folder), std::move(name)};
 }
 
 }  // namespace plat

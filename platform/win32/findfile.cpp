@@ -44,16 +44,10 @@ void FindFile::Close() {
 
 int FindFile::First(std::string_view pattern, std::uint32_t attrMask, FoundFile& found) {
     Close();
-    // The name part is a pattern and keeps its dots ("*." means "no extension"); only
-    // the folder part is a path.
-    const std::size_t cut = pattern.find_last_of("\\/:");
-    const std::string namePattern(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
-    std::string folderPart(cut == std::string_view::npos ? std::string_view(".") : pattern.substr(0, cut + 1));
-    if (namePattern.empty()) return IoPathNotFound;
-    if (folderPart.back() == ':') folderPart += '.';  // "C:*.*": the current folder of C:
-    const auto folder = FullWindowsPath(folderPart);
-    if (!folder) return IoPathNotFound;
-    auto host = win32::HostWide(*folder);
+    const auto search = SplitSearchPattern(pattern);
+    if (!search) return IoPathNotFound;
+    const std::string& namePattern = search->name;
+    auto host = win32::HostWide(search->folder);
     if (!host) return IoPathNotFound;
     const std::wstring key = win32::FoldWide(win32::WideFromCp1250(namePattern));
 
@@ -65,7 +59,7 @@ int FindFile::First(std::string_view pattern, std::uint32_t attrMask, FoundFile&
         const DWORD error = ::GetLastError();
         return error == ERROR_ACCESS_DENIED ? IoAccessDenied : IoPathNotFound;
     }
-    const bool root = folder->size() == 3;  // "X:\"
+    const bool root = search->folder.size() == 3;  // "X:\"
     auto state = std::make_unique<State>();
     do {
         const std::wstring_view name = data.cFileName;

@@ -50,23 +50,17 @@ void FindFile::Close() {
 
 int FindFile::First(std::string_view pattern, std::uint32_t attrMask, FoundFile& found) {
     Close();
-    // The name part is a pattern and keeps its dots ("*." means "no extension"); only
-    // the folder part is a path.
-    const std::size_t cut = pattern.find_last_of("\\/:");
-    const std::string namePattern(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
-    std::string folderPart(cut == std::string_view::npos ? std::string_view(".") : pattern.substr(0, cut + 1));
-    if (namePattern.empty()) return IoPathNotFound;
-    if (folderPart.back() == ':') folderPart += '.';  // "C:*.*": the current folder of C:
-    const auto folder = FullWindowsPath(folderPart);
-    if (!folder) return IoPathNotFound;
-    const auto host = ToHostPath(*folder);
+    const auto search = SplitSearchPattern(pattern);
+    if (!search) return IoPathNotFound;
+    const std::string& namePattern = search->name;
+    const auto host = ToHostPath(search->folder);
     if (!host) return IoPathNotFound;
     const auto key = FoldName(Cp1250ToUtf8(namePattern));
     if (!key) return IoPathNotFound;
 
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(host->c_str()), closedir);
     if (!dir) return errno == EACCES ? IoAccessDenied : IoPathNotFound;
-    const bool root = folder->size() == 3;  // "X:\"
+    const bool root = search->folder.size() == 3;  // "X:\"
     auto state = std::make_unique<State>();
     while (const dirent* e = readdir(dir.get())) {
         std::string name = e->d_name;
