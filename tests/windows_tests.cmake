@@ -36,8 +36,9 @@ endif()
 # the Linux form NAME_wine.cpp of a file whose Windows form is NAME_win32.cpp; tests that
 # start host programs; the tool search's drive types, kept in the Wine prefix's own
 # registry key; the order of a key's values (Wine's live registry lists them by name);
-# full disks made of the host's /dev/full and a small tmpfs; links made with the host's
-# calls (the Windows build's file system library makes none).
+# full disks made of the host's /dev/full and a small tmpfs; symbolic links (the Windows
+# build's file system library makes none, and this machine's Wine makes none either:
+# the Win32 backend's own reparse-point test skips for that).
 set(windows_suites unzip archive legacy win32 app)
 set(linux_only_files "_wine\\.cpp$|/legacy/seven_zip_test\\.cpp$|/archive/zip64_count_test\\.cpp$"
     "|/app/configuration_(drive_types|order)_test\\.cpp$|/app/(install|uninstall_log)_full_disk_test\\.cpp$"

@@ -1,5 +1,5 @@
-// The install against links planted with the Linux host's own calls (symbolic and hard
-// links, which the Windows build's file system library does not make).
+// The install against links planted with the Linux host's own calls (the Windows build's
+// file system library makes no symbolic links, and this machine's Wine makes none).
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 // Tool discovery past symbolic links made with the Linux host's own calls (the Windows
-// build's file system library makes none).
+// build's file system library makes none, and this machine's Wine makes none).
 #include <filesystem>
 #include <string>
 #include <vector>
