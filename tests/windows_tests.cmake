@@ -32,9 +32,18 @@ else()
   set(run_windows_tests OFF)
 endif()
 
-# suite: the folder under tests/; the files of it that need the Linux host are left out.
-set(windows_suites unzip archive legacy win32)
-set(linux_only_files "/legacy/seven_zip_test\\.cpp$|/archive/zip64_count_test\\.cpp$")
+# suite: the folder under tests/; the files of it that need the Linux host are left out:
+# the Linux form NAME_wine.cpp of a file whose Windows form is NAME_win32.cpp; tests that
+# start host programs; the tool search's drive types, kept in the Wine prefix's own
+# registry key; the order of a key's values (Wine's live registry lists them by name);
+# full disks made of the host's /dev/full and a small tmpfs; symbolic links (the Windows
+# build's file system library makes none, and this machine's Wine makes none either:
+# the Win32 backend's own reparse-point test skips for that).
+set(windows_suites unzip archive legacy win32 app)
+set(linux_only_files "_wine\\.cpp$|/legacy/seven_zip_test\\.cpp$|/archive/zip64_count_test\\.cpp$"
+    "|/app/configuration_(drive_types|order)_test\\.cpp$|/app/(install|uninstall_log)_full_disk_test\\.cpp$"
+    "|/app/(install|tool_search)_link_test\\.cpp$")
+string(CONCAT linux_only_files ${linux_only_files})
 
 foreach(suite ${windows_suites})
   file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/*.cpp)
@@ -48,6 +57,9 @@ foreach(suite ${windows_suites})
     target_sources(test_win32 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/test_win32.rc)
   endif()
   target_link_libraries(test_${suite} PRIVATE testsupport GTest::gtest_main)
+  if(suite STREQUAL "app")
+    target_link_libraries(test_app PRIVATE app components)
+  endif()
   if(run_windows_tests)
     add_test(NAME test_${suite} COMMAND ${KX_WINE_RUN} --gtest $<TARGET_FILE:test_${suite}>)
     set_tests_properties(test_${suite} PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)

@@ -1,5 +1,5 @@
 // Drives as Windows reports them; a letter of the drive table (see winpath.cpp) stands
-// for its folder, a fixed disk while the folder exists.
+// for its folder, a fixed disk while the folder exists, or is no drive when hidden.
 #include "platform/drives.h"
 
 #include <cctype>
@@ -56,8 +56,10 @@ std::uint32_t GetDriveTypeA(std::string_view rootPath) {
 
 std::uint32_t GetLogicalDrives() {
     std::uint32_t mask = ::GetLogicalDrives();
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (IsTableDrive(letter)) mask |= 1u << (letter - 'A');
+        else if (!DriveHostRoot(letter)) mask &= ~(1u << (letter - 'A'));
+    }
     return mask;
 }
 

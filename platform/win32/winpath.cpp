@@ -1,7 +1,9 @@
 // Drive table and current directory on Windows. Windows has its own drives; the table
 // lays folders over letters, as "subst" does, so that a test (or a tool) can give a
-// folder a drive of its own. A path on a letter of the table goes to that folder, any
-// other path to Windows as it is. Host paths here are UTF-8 Windows paths.
+// folder a drive of its own, and hides letters that are unmapped, so that a drive of
+// Windows can be taken away as on the Linux host. A path on a letter of the table goes
+// to that folder, a path on a hidden letter nowhere, any other path to Windows as it is.
+// ClearDrives gives back Windows' own drives. Host paths here are UTF-8 Windows paths.
 #include "platform/winpath.h"
 
 #include <array>
@@ -17,6 +19,7 @@ namespace plat {
 
 namespace {
 
+// Per letter: nullopt leaves Windows' drive; a folder stands over it; "" hides it.
 std::array<std::optional<std::string>, 26>& Drives() {
     static std::array<std::optional<std::string>, 26> drives;
     return drives;
@@ -60,18 +63,19 @@ void MapDrive(char letter, std::string hostRoot) {
 
 void UnmapDrive(char letter) {
     const int i = DriveIndex(letter);
-    if (i >= 0) Drives()[i].reset();
+    if (i >= 0) Drives()[i] = std::string();
 }
 
 void ClearDrives() {
     for (auto& d : Drives()) d.reset();
 }
 
-// The folder laid over the letter, else the drive's own root when Windows has it.
+// The folder laid over the letter, else the drive's own root when Windows has it and the
+// letter is not hidden.
 std::optional<std::string> DriveHostRoot(char letter) {
     const int i = DriveIndex(letter);
     if (i < 0) return std::nullopt;
-    if (Drives()[i]) return Drives()[i];
+    if (Drives()[i]) return Drives()[i]->empty() ? std::nullopt : Drives()[i];
     if ((::GetLogicalDrives() >> i & 1) == 0) return std::nullopt;
     return std::string{static_cast<char>('A' + i), ':', '\\'};
 }
@@ -103,6 +107,7 @@ std::optional<std::string> ToHostPath(std::string_view winPath) {
     auto full = FullWindowsPath(winPath);
     if (!full) return std::nullopt;
     const int i = DriveIndex((*full)[0]);
+    if (Drives()[i] && Drives()[i]->empty()) return std::nullopt;  // a hidden letter
     std::string host = Drives()[i] ? *Drives()[i] : full->substr(0, 3);
     std::string_view rest = std::string_view(*full).substr(3);
     if (!rest.empty() && host.back() != '\\') host += '\\';
@@ -118,7 +123,7 @@ std::optional<std::string> FromHostPath(std::string_view hostPath) {
     std::size_t bestLength = 0;
     for (int i = 0; i < 26; ++i) {
         const auto& root = Drives()[i];
-        if (!root) continue;
+        if (!root || root->empty()) continue;
         const std::size_t n = root->size();
         const bool covers = host->size() >= n && SameFolderText(host->substr(0, n), *root) &&
                             (host->size() == n || (*host)[n] == '\\' || root->back() == '\\');
@@ -135,7 +140,7 @@ std::optional<std::string> FromHostPath(std::string_view hostPath) {
         if (!rest.empty() && rest[0] == '\\') rest.erase(0, 1);
     } else {
         letter = static_cast<char>(std::toupper(static_cast<unsigned char>((*host)[0])));
-        if (Drives()[DriveIndex(letter)]) return std::nullopt;  // its letter stands for another folder
+        if (Drives()[DriveIndex(letter)]) return std::nullopt;  // its letter is another folder or hidden
         rest = host->substr(3);
     }
     auto name = Utf8ToCp1250(rest);

@@ -11,48 +11,13 @@
 #include "app/config_defaults.h"
 #include "app/config_expected.h"
 #include "app/main_window.h"
-#include "machine_fixture.h"
+#include "configuration_fixture.h"
 #include "platform/registry.h"
-#include "support/temp_dir.h"
 
 namespace {
 
+using apptest::ConfigurationTest;
 using apptest::ConfigValuesInOrder;
-
-class ConfigurationTest : public apptest::MachineTest {
-protected:
-    void SetUp() override {
-        MachineTest::SetUp();
-        form = std::make_unique<app::MainWindow>();
-        Touch("C:\\0first");  // the root's first entry, which the search passes over
-    }
-    void TearDown() override {
-        form.reset();
-        MachineTest::TearDown();
-    }
-    static void SetDriveType(const char* name, const char* type) {
-        plat::TRegistry reg;
-        reg.SetRootKey(plat::RegistryRoot::LocalMachine);
-        ASSERT_TRUE(reg.OpenKey("Software\\Wine\\Drives", true));
-        reg.WriteString(name, type);
-        reg.CloseKey();
-    }
-    // A drive letter on a temporary folder whose root lists "0first" first.
-    void MapTemp(char letter, const std::vector<std::string>& files) {
-        auto& dir = drives.emplace_back(std::make_unique<testsupport::TempDir>());
-        plat::MapDrive(letter, dir->Host());
-        Touch(std::string(1, letter) + ":\\0first");
-        for (const auto& f : files) Touch(std::string(1, letter) + ":\\" + f);
-    }
-    static std::unique_ptr<plat::TRegistry> ConfigKey() {
-        auto reg = std::make_unique<plat::TRegistry>();
-        EXPECT_TRUE(reg->OpenKey("Software\\Velmor\\Kodrix2.5", false));
-        return reg;
-    }
-
-    std::unique_ptr<app::MainWindow> form;
-    std::vector<std::unique_ptr<testsupport::TempDir>> drives;
-};
 
 TEST_F(ConfigurationTest, TheTableHoldsTheValuesInWritingOrder) {
     const auto table = app::ConfigTable();
@@ -100,10 +65,8 @@ TEST_F(ConfigurationTest, WritesTheEightySixValuesWithTheFoundTools) {
 
     auto key = ConfigKey();
     plat::TRegistry& reg = *key;
-    std::vector<std::string> names;
     for (const apptest::Expected& v : ConfigValuesInOrder) {
         SCOPED_TRACE(v.name);
-        names.push_back(v.name);
         std::uint32_t type = 0;
         std::string data;
         ASSERT_TRUE(reg.ReadRaw(v.name, type, data));
@@ -122,34 +85,6 @@ TEST_F(ConfigurationTest, WritesTheEightySixValuesWithTheFoundTools) {
         }
     }
     EXPECT_EQ(reg.ReadString("Konf_Own"), "kept");
-    // Written in table order, after the value that was there before.
-    std::vector<std::string> stored = reg.GetValueNames();
-    std::erase(stored, "Konf_Own");
-    std::erase(stored, "Konf_TAB");
-    std::erase(names, "Konf_TAB");
-    EXPECT_EQ(stored, names);
-}
-
-TEST_F(ConfigurationTest, SearchesOnlyFixedAndNetworkDrivesInLetterOrder) {
-    SetDriveType("d:", "cdrom");
-    SetDriveType("e:", "network");
-    SetDriveType("f:", "floppy");
-    SetDriveType("g:", "ramdisk");
-    MapTemp('D', {"bin\\php.exe"});
-    MapTemp('E', {"bin\\perl.exe"});
-    MapTemp('F', {"bin\\mysql.exe"});
-    MapTemp('G', {"bin\\apache.exe"});
-    MapTemp('H', {"Srv\\apache.exe", "Srv\\perl.exe", "Win\\Calc.exe"});  // not listed: fixed
-    form->Installation.WriteConfiguration();
-
-    auto key = ConfigKey();
-    plat::TRegistry& reg = *key;
-    EXPECT_EQ(reg.ReadString("Konf_Path_PHP"), "");
-    EXPECT_EQ(reg.ReadString("Konf_Path_PERL"), "e:\\bin\\");  // e: before h:
-    EXPECT_EQ(reg.ReadString("Konf_Path_MYSQL"), "");
-    EXPECT_EQ(reg.ReadString("Konf_Path_APACHE"), "h:\\Srv\\");
-    EXPECT_EQ(reg.ReadString("Konf_D_Calc"), "h:\\Win\\CALC.EXE");
-    EXPECT_EQ(reg.ReadString("Konf_D_Word"), "");
 }
 
 TEST_F(ConfigurationTest, InstallingAgainForgetsToolsThatAreGone) {

@@ -1,5 +1,7 @@
-// A fresh machine for one test: a prefix made from nothing in a temporary folder (no
-// Wine needed), its drives mapped, without Z: (the host's root, which no test walks).
+// A fresh machine for one test: drive C: on an empty temporary folder and no other drive
+// (no walk of the tool search leaves the test's own files), C:\ the current directory,
+// nothing of the product in the registry. Each backend makes it its own way
+// (machine_fixture_wine.cpp, machine_fixture_win32.cpp).
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -7,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine.h"
-#include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 
@@ -16,15 +16,9 @@ namespace apptest {
 
 class MachineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        plat::SetPrefixPath(temp_.Host("prefix"));
-        plat::OpenMachine();
-        plat::UnmapDrive('Z');
-        ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
-    }
-    void TearDown() override { plat::ClearDrives(); }
+    void SetUp() override;
+    void TearDown() override;
 
-    std::string Prefix() const { return temp_.Host("prefix"); }
     // Host path of a Windows path on the machine.
     static std::string Host(const std::string& winPath) { return plat::ToHostPath(winPath).value(); }
     static void Touch(const std::string& winPath, const std::string& content = "x") {

@@ -1,48 +1,18 @@
 // Tool discovery over a drive mapped to a temporary folder.
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/tool_search.h"
-#include "platform/winpath.h"
-#include "support/temp_dir.h"
+#include "tool_search_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::Both;
+using apptest::ToolSearchTest;
 using app::Tool;
-
-class ToolSearchTest : public ::testing::Test {
-protected:
-    void SetUp() override { plat::MapDrive('C', drive_.Host()); }
-    void TearDown() override { plat::ClearDrives(); }
-
-    // Host file (or folder, when the name ends with "/") below the drive's root.
-    void Make(const std::string& relative) {
-        fs::path p = drive_.Path() / relative;
-        if (relative.back() == '/') {
-            fs::create_directories(p);
-        } else {
-            fs::create_directories(p.parent_path());
-            std::ofstream(p) << "exe";
-        }
-    }
-
-    app::ToolFields Search(app::ToolWalk tables, std::vector<std::string>* entered = nullptr) {
-        app::ToolFields fields;
-        app::SearchTools("c:\\", tables, fields, [&](const std::string& folder) {
-            if (entered) entered->push_back(folder);
-        });
-        return fields;
-    }
-
-    testsupport::TempDir drive_;
-};
-
-constexpr app::ToolWalk Both{.Server = true, .Desktop = true};
 
 struct Case {
     const char* what;
@@ -114,24 +84,6 @@ TEST_F(ToolSearchTest, OneWalkRecordsWhatTheTwoWalksWould) {
     EXPECT_EQ(enteredOnce, (std::vector<std::string>{"c:\\a\\", "c:\\a\\b\\", "c:\\c\\", "c:\\e\\",
                                                       "c:\\e\\f\\", "c:\\e\\f\\g\\"}));
     EXPECT_EQ(Field(once, Tool::DNotatnik), "c:\\e\\NOTEPAD.EXE");
-}
-
-TEST_F(ToolSearchTest, DoesNotFollowLinksToFolders) {
-    Make("0first");
-    Make("real/apache.exe");
-    fs::create_directory_symlink(drive_.Path(), drive_.Path() / "loop");  // c:\loop -> c:\ .
-    fs::create_directory_symlink(drive_.Path() / "real", drive_.Path() / "alias");
-    std::vector<std::string> entered;
-    const app::ToolFields fields = Search(Both, &entered);
-    EXPECT_EQ(entered, std::vector<std::string>{"c:\\real\\"});
-    EXPECT_EQ(Field(fields, Tool::PathAPACHE), "c:\\real\\");  // not c:\alias\ , which sorts first
-}
-
-TEST_F(ToolSearchTest, LinksToFilesStillMatch) {
-    Make("0first");
-    Make("bin/real-perl");
-    fs::create_symlink(drive_.Path() / "bin" / "real-perl", drive_.Path() / "bin" / "perl.exe");
-    EXPECT_EQ(Field(Search(Both), Tool::PathPERL), "c:\\bin\\");
 }
 
 TEST_F(ToolSearchTest, AnUnreadableFolderEndsOnlyItsOwnWalk) {

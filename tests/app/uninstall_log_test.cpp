@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/uninstall_log.h"
-#include "platform/io_error.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 #include "support/zip_builder.h"
@@ -37,19 +36,6 @@ TEST(UninstallLog, WritesWindows1250LinesWithCrLf) {
     }
     auto bytes = testsupport::ReadFileBytes(dir.Host("uninstall.dat"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "C:\\Kodrixv2.5\\Zak\xB3" "adki\\\r\n\r\n");
-    plat::ClearDrives();
-}
-
-TEST(UninstallLog, AFullDiskFailsTheLine) {
-    plat::MapDrive('F', "/dev");
-    app::TextFile log;
-    log.Rewrite("F:\\full");
-    try {
-        log.WriteLine("Software\\Velmor\\Kodrix2.5\\");
-        FAIL() << "no error";
-    } catch (const plat::IoError& e) {
-        EXPECT_STREQ(e.what(), "Disk full");
-    }
     plat::ClearDrives();
 }
 

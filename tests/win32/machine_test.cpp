@@ -49,6 +49,22 @@ TEST(Win32Drives, AFolderOfTheTableIsAFixedDriveWhileItExists) {
     EXPECT_FALSE(plat::GetLogicalDrives() >> free & 1);
 }
 
+// As on the Linux host, an unmapped letter is no drive, even one that Windows has; clearing
+// the table gives Windows' drives back.
+TEST(Win32Drives, AnUnmappedLetterHidesTheDriveOfWindowsUntilTheTableIsCleared) {
+    plat::UnmapDrive('C');
+    EXPECT_FALSE(plat::GetLogicalDrives() & (1u << 2));
+    EXPECT_EQ(plat::GetDriveTypeA("C:\\"), plat::DriveNoRootDir);
+    EXPECT_EQ(plat::DriveHostRoot('C'), std::nullopt);
+    EXPECT_EQ(plat::ToHostPath("C:\\windows"), std::nullopt);
+    EXPECT_EQ(plat::FromHostPath("C:\\windows"), std::nullopt);
+    EXPECT_FALSE(plat::FolderExists("C:\\windows"));
+    plat::ClearDrives();
+    EXPECT_TRUE(plat::GetLogicalDrives() & (1u << 2));
+    EXPECT_EQ(plat::FromHostPath("C:\\windows"), "C:\\windows");
+    EXPECT_TRUE(plat::FolderExists("C:\\windows"));
+}
+
 TEST(Win32SystemInfo, FoldersVersionAndMemory) {
     EXPECT_EQ(Upper(plat::GetWindowsDirectoryA()), "C:\\WINDOWS");
     EXPECT_EQ(Upper(plat::GetSystemDirectoryA()), "C:\\WINDOWS\\SYSTEM32");
