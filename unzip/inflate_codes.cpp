@@ -109,6 +109,8 @@ enum PackedKind : unsigned { KindLiteral = 0, KindTwoLiterals = 1, KindBase = 2,
 constexpr std::uint32_t Pack(unsigned bits, unsigned kind, unsigned extra, unsigned value) {
     return bits | kind << 8 | extra << 12 | value << 16;
 }
+// KindLiteral or KindTwoLiterals.
+constexpr bool IsLiterals(std::uint32_t e) { return (e & 0xE00) == 0; }
 
 // The entry of a code that fits in `width` known index bits (the bits above are zero;
 // table entries repeat over the bits that follow a code, so they do not matter).
@@ -218,7 +220,8 @@ inline void CopyBehind(std::uint8_t* to, const std::uint8_t* from, unsigned leng
 int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* literals, const HuffEntry* distances,
                 unsigned literalBits, unsigned distanceBits) {
     const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
-    const std::int32_t roomyLimit = loadLimit - 7;  // a second top-up stays in the buffer
+    // Two more top-ups stay in the buffer (one ahead of each iteration, two inside).
+    const std::int32_t roomyLimit = loadLimit - 7;
     std::int32_t pos = s.InputPos;
     if (pos > loadLimit) return KeepGoing;
     const std::int32_t startPos = pos;
@@ -251,88 +254,98 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* li
         // While two top-ups fit in the input and a whole symbol in the window: no
         // window write can fall inside a symbol, and a literal's code is followed by
         // the next code without topping up.
-        while (pos <= roomyLimit && fill < RoomyFill) {
+        // The next symbol's entry is looked up before a match is copied, so that the
+        // lookup overlaps the copy; a loop left with one pending drops it unused.
+        if (pos <= roomyLimit && fill < RoomyFill) {
             topUp();
             std::uint32_t e = packed.literals[bits & LiteralMask];
-            if (((e >> 8) & 0xF) <= KindTwoLiterals) {
-                bits >>= e & 0xFF;
-                count -= e & 0xFF;
-                putLiterals(e);
-                e = packed.literals[bits & LiteralMask];
-                if (((e >> 8) & 0xF) <= KindTwoLiterals) {
+            do {
+                if (IsLiterals(e)) {
                     bits >>= e & 0xFF;
                     count -= e & 0xFF;
                     putLiterals(e);
-                    continue;
+                    e = packed.literals[bits & LiteralMask];
+                    if (IsLiterals(e)) {
+                        bits >>= e & 0xFF;
+                        count -= e & 0xFF;
+                        putLiterals(e);
+                        topUp();
+                        e = packed.literals[bits & LiteralMask];
+                        continue;
+                    }
+                    topUp();
                 }
-                topUp();
-            }
-            unsigned length;
-            const unsigned kind = (e >> 8) & 0xF;
-            if (kind == KindBase) {
-                bits >>= e & 0xFF;
-                count -= e & 0xFF;
-                const unsigned extra = (e >> 12) & 0xF;
-                length = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
-                bits >>= extra;
-                count -= extra;
-            } else if (kind == KindEndOfBlock) {
-                bits >>= e & 0xFF;
-                count -= e & 0xFF;
-                result = ExtractOk;
-                goto done;
-            } else {
-                const HuffEntry* entry = literals ? WalkTable(literals, bits, count, literalBits) : nullptr;
-                if (!entry) {
-                    result = ExtractBadData;
-                    goto done;
-                }
-                if (entry->Op == OpLiteral) {
-                    window[fill++] = static_cast<std::uint8_t>(entry->Value);
-                    continue;
-                }
-                if (entry->Op == OpEndOfBlock) {
+                unsigned length;
+                const unsigned kind = (e >> 8) & 0xF;
+                if (kind == KindBase) {
+                    bits >>= e & 0xFF;
+                    count -= e & 0xFF;
+                    const unsigned extra = (e >> 12) & 0xF;
+                    length = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
+                    bits >>= extra;
+                    count -= extra;
+                } else if (kind == KindEndOfBlock) {
+                    bits >>= e & 0xFF;
+                    count -= e & 0xFF;
                     result = ExtractOk;
                     goto done;
+                } else {
+                    const HuffEntry* entry = literals ? WalkTable(literals, bits, count, literalBits) : nullptr;
+                    if (!entry) {
+                        result = ExtractBadData;
+                        goto done;
+                    }
+                    if (entry->Op == OpLiteral) {
+                        window[fill++] = static_cast<std::uint8_t>(entry->Value);
+                        topUp();
+                        e = packed.literals[bits & LiteralMask];
+                        continue;
+                    }
+                    if (entry->Op == OpEndOfBlock) {
+                        result = ExtractOk;
+                        goto done;
+                    }
+                    length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+                    bits >>= entry->Op;
+                    count -= entry->Op;
                 }
-                length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-                bits >>= entry->Op;
-                count -= entry->Op;
-            }
 
-            unsigned distance;
-            e = packed.distances[bits & DistanceMask];
-            if (((e >> 8) & 0xF) == KindBase) {
-                bits >>= e & 0xFF;
-                count -= e & 0xFF;
-                const unsigned extra = (e >> 12) & 0xF;
-                distance = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
-                bits >>= extra;
-                count -= extra;
-            } else {
-                const HuffEntry* entry = distances ? WalkTable(distances, bits, count, distanceBits) : nullptr;
-                if (!entry) {
-                    result = ExtractBadData;
-                    goto done;
+                unsigned distance;
+                e = packed.distances[bits & DistanceMask];
+                if (((e >> 8) & 0xF) == KindBase) {
+                    bits >>= e & 0xFF;
+                    count -= e & 0xFF;
+                    const unsigned extra = (e >> 12) & 0xF;
+                    distance = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
+                    bits >>= extra;
+                    count -= extra;
+                } else {
+                    const HuffEntry* entry = distances ? WalkTable(distances, bits, count, distanceBits) : nullptr;
+                    if (!entry) {
+                        result = ExtractBadData;
+                        goto done;
+                    }
+                    distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+                    bits >>= entry->Op;
+                    count -= entry->Op;
                 }
-                distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-                bits >>= entry->Op;
-                count -= entry->Op;
-            }
+                topUp();
+                e = packed.literals[bits & LiteralMask];
 
-            const unsigned source = (fill - distance) & WindowMask;
-            if (source < fill) {
-                CopyBehind(window + fill, window + source, length, distance);
-                fill += length;
-            } else if (source >= fill + length && source + length <= WindowSize) {
-                // From 32 KB back, apart from the destination: no overlap to respect.
-                CopyBehind(window + fill, window + source, length, WindowSize);
-                fill += length;
-            } else {
-                s.WindowFill = static_cast<std::uint16_t>(fill);
-                CopyMatch(s, length, distance);  // the window cannot fill here
-                fill = s.WindowFill;
-            }
+                const unsigned source = (fill - distance) & WindowMask;
+                if (source < fill) {
+                    CopyBehind(window + fill, window + source, length, distance);
+                    fill += length;
+                } else if (source >= fill + length && source + length <= WindowSize) {
+                    // From 32 KB back, apart from the destination: no overlap to respect.
+                    CopyBehind(window + fill, window + source, length, WindowSize);
+                    fill += length;
+                } else {
+                    s.WindowFill = static_cast<std::uint16_t>(fill);
+                    CopyMatch(s, length, distance);  // the window cannot fill here
+                    fill = s.WindowFill;
+                }
+            } while (pos <= roomyLimit && fill < RoomyFill);
         }
         if (pos > loadLimit) break;
 
