@@ -139,15 +139,25 @@ std::uint32_t PackBase(const HuffEntry& entry, unsigned codeBits, unsigned index
 }
 
 void PackLiterals(std::uint32_t* packed, const HuffEntry* table, unsigned rootBits) {
-    for (unsigned index = 0; index < (1u << FastLiteralBits); ++index) {
+    // Each index's first code once; a second literal's code is then the first code of the
+    // index shifted past the first, when it fits in the bits left (it reads no others).
+    constexpr unsigned Size = 1u << FastLiteralBits;
+    const HuffEntry* first[Size];
+    std::uint8_t firstBits[Size];
+    for (unsigned index = 0; index < Size; ++index) {
         unsigned codeBits = 0;
-        const HuffEntry* entry = ResolveCode(table, rootBits, index, FastLiteralBits, codeBits);
+        first[index] = ResolveCode(table, rootBits, index, FastLiteralBits, codeBits);
+        firstBits[index] = static_cast<std::uint8_t>(codeBits);
+    }
+    for (unsigned index = 0; index < Size; ++index) {
+        const HuffEntry* entry = first[index];
+        const unsigned codeBits = firstBits[index];
         if (!entry) {
             packed[index] = Pack(0, KindSlow, 0, 0);
         } else if (entry->Op == OpLiteral) {
-            unsigned secondBits = 0;
-            const HuffEntry* second = ResolveCode(table, rootBits, index >> codeBits, FastLiteralBits - codeBits, secondBits);
-            if (second && second->Op == OpLiteral)
+            const HuffEntry* second = first[index >> codeBits];
+            const unsigned secondBits = firstBits[index >> codeBits];
+            if (second && second->Op == OpLiteral && codeBits + secondBits <= FastLiteralBits)
                 packed[index] = Pack(codeBits + secondBits, KindTwoLiterals, 0, entry->Value | second->Value << 8);
             else
                 packed[index] = Pack(codeBits, KindLiteral, 0, entry->Value);
