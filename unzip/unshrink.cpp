@@ -115,27 +115,29 @@ private:
 // Frees every code in use that is no other code's prefix (a leaf) and links all free
 // codes into one list in increasing order. The decode stack, empty between codes, holds
 // a flag per code meanwhile: set for a code that some code in use names as its prefix.
-// Both loops are branch-free: writes that must not land go to a sink (flag slot 0, and
-// the prefix cell of code 8192, which no code can name).
 void PartialClear(const CodeTable& codes, std::uint8_t* isPrefix, int& freeHead) {
     std::memset(isPrefix, 0, CodeLimit);
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
         const int p = codes.Prefix(c);  // negative for a free code
-        isPrefix[p >= FirstFreeCode ? p : 0] = 1;
+        // Without a branch, the prefixes following no pattern: a free code's mark goes
+        // to slot 0, a literal prefix's to its own slot below 257; no code reads those.
+        isPrefix[p & ~(p >> 31)] = 1;
     }
-    // A free code named by damaged data stays free: its own cell is negative.
-    constexpr int Sink = CodeLimit;
-    int last = Sink;
-    int head = Sink;
+    // A free code named by damaged data stays free: its own cell is negative. The codes
+    // to free are gathered first and linked after, both without branches: which codes
+    // stay follows no pattern.
+    std::uint16_t freed[CodeLimit];
+    int count = 0;
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
-        const bool keep = isPrefix[c] && codes.Prefix(c) >= 0;
-        codes.SetPrefix(keep ? Sink : last, -c);
-        head = (!keep && head == Sink) ? c : head;
-        last = keep ? last : c;
+        const unsigned inUse = unsigned(~codes.Prefix(c)) >> 31;
+        const unsigned keep = isPrefix[c] & inUse;
+        freed[count] = static_cast<std::uint16_t>(c);
+        count += static_cast<int>(1 - keep);
     }
-    if (last != Sink) codes.SetPrefix(last, -CodeLimit);
-    codes.SetPrefix(Sink, 0);
-    freeHead = head;
+    for (int i = 0; i + 1 < count; ++i) codes.SetPrefix(freed[i], -int(freed[i + 1]));
+    if (count > 0) codes.SetPrefix(freed[count - 1], -CodeLimit);
+    codes.SetPrefix(CodeLimit, 0);
+    freeHead = count > 0 ? freed[0] : CodeLimit;
 }
 
 // Writes the string of code (above 256) backwards into the output when its recorded
