@@ -220,7 +220,7 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
     s.ArchiveFile.Close();
 
     s.OutputFile.SetDosTime(dosDateTime);  // failures are ignored
-    // Through the open file: the path is not resolved again.
+    // Through the open file, so that the path is not resolved again; failures are ignored.
     if (result == ExtractOk && expectedCrc == s.CrcRegister) s.OutputFile.WriteAttributes(attributes);
     s.OutputFile.Close();
 

@@ -230,7 +230,8 @@ inline void CopyBehind(std::uint8_t* to, const std::uint8_t* from, unsigned leng
 int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* literals, const HuffEntry* distances,
                 unsigned literalBits, unsigned distanceBits) {
     const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
-    // Two more top-ups stay in the buffer (one ahead of each iteration, two inside).
+    // Up to here two top-ups in a row stay inside the buffer: the roomy loop makes at
+    // most two per symbol.
     const std::int32_t roomyLimit = loadLimit - 7;
     std::int32_t pos = s.InputPos;
     if (pos > loadLimit) return KeepGoing;
