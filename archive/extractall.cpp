@@ -209,13 +209,44 @@ void MarkDataLimits(std::vector<ListedEntry>& list, std::size_t first, std::uint
     }
 }
 
+std::string WithBackslash(std::string_view folder) {
+    std::string target(folder);
+    if (!target.empty() && target.back() != '\\') target += '\\';
+    return target;
+}
+
+// The last slot of the names table that may be written.
+std::int32_t LastSlot(std::span<std::string> namesTable, std::int32_t limit) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(limit, 0, static_cast<std::int64_t>(namesTable.size()) - 1));
+}
+
+// The extraction of a listed archive into target (with its trailing backslash).
+std::vector<FailedEntry> ExtractFrom(std::string_view archivePath, const std::vector<ListedEntry>& list,
+                                     bool damaged, const std::string& target, std::span<std::string> namesTable,
+                                     std::int32_t lastSlot, std::int32_t& count, std::string& currentItem,
+                                     unsigned threads) {
+    std::vector<FailedEntry> failed;
+    if (!list.empty()) {
+        Extraction run{std::string(archivePath), target, namesTable.first(lastSlot + 1), count, currentItem, failed};
+        if (threads <= 1)
+            run.InOrder(list);
+        else
+            run.OnThreads(list, threads);
+    }
+    if (damaged) failed.push_back({.Name = "", .Result = DamagedDirectoryResult, .DirectoryDamaged = true});
+    return failed;
+}
+
 }  // namespace
 
-ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list) {
+ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list, int* firstWalk) {
     if (!DetectArchive(archivePath)) return ListResult::NotArchive;
     const std::size_t first = list.size();
     ZipEntry entry;
-    for (int result = OpenFirstEntry(archivePath, entry); result == WalkEntry; result = ReadNextEntry(entry))
+    const int opened = OpenFirstEntry(archivePath, entry);
+    if (firstWalk) *firstWalk = opened;
+    for (int result = opened; result == WalkEntry; result = ReadNextEntry(entry))
         list.push_back({.Name = entry.Name,
                         .HeaderOffset = entry.HeaderOffset,
                         .Method = entry.Method,
@@ -232,24 +263,22 @@ ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& l
 std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
                                     std::span<std::string> namesTable, std::int32_t limit,
                                     std::int32_t& count, std::string& currentItem, unsigned threads) {
-    std::string target(targetFolder);
-    if (!target.empty() && target.back() != '\\') target += '\\';
-    const auto lastSlot = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(limit, 0, static_cast<std::int64_t>(namesTable.size()) - 1));
-
+    const std::string target = WithBackslash(targetFolder);
+    const std::int32_t lastSlot = LastSlot(namesTable, limit);
     MakeFolderPath(target);
     std::vector<ListedEntry> list;
     const bool damaged = ListEntries(archivePath, list) == ListResult::Damaged;
-    std::vector<FailedEntry> failed;
-    if (!list.empty()) {
-        Extraction run{std::string(archivePath), target, namesTable.first(lastSlot + 1), count, currentItem, failed};
-        if (threads <= 1)
-            run.InOrder(list);
-        else
-            run.OnThreads(list, threads);
-    }
-    if (damaged) failed.push_back({.Name = "", .Result = DamagedDirectoryResult, .DirectoryDamaged = true});
-    return failed;
+    return ExtractFrom(archivePath, list, damaged, target, namesTable, lastSlot, count, currentItem, threads);
+}
+
+std::vector<FailedEntry> ExtractListed(std::string_view archivePath, const std::vector<ListedEntry>& list,
+                                       ListResult listed, std::string_view targetFolder,
+                                       std::span<std::string> namesTable, std::int32_t limit,
+                                       std::int32_t& count, std::string& currentItem, unsigned threads) {
+    const std::string target = WithBackslash(targetFolder);
+    MakeFolderPath(target);
+    return ExtractFrom(archivePath, list, listed == ListResult::Damaged, target, namesTable,
+                       LastSlot(namesTable, limit), count, currentItem, threads);
 }
 
 }  // namespace ziparchive

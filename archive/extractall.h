@@ -73,8 +73,17 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
                                     std::span<std::string> namesTable, std::int32_t limit,
                                     std::int32_t& count, std::string& currentItem, unsigned threads = 1);
 
+// ExtractAll over the entries that ListEntries has listed from archivePath (listed: its
+// answer), so that a caller who needs the listing anyway reads the directory once.
+std::vector<FailedEntry> ExtractListed(std::string_view archivePath, const std::vector<ListedEntry>& list,
+                                       ListResult listed, std::string_view targetFolder,
+                                       std::span<std::string> namesTable, std::int32_t limit,
+                                       std::int32_t& count, std::string& currentItem, unsigned threads = 1);
+
 // Appends the entries of the archive in directory order; nothing when it is not an
-// archive. Ends where the walk ends (at the end of the directory or at damage).
-ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list);
+// archive. Ends where the walk ends (at the end of the directory or at damage). When the
+// file is recognised as an archive, firstWalk (if given) receives the walk's first
+// answer (a WalkResult of OpenFirstEntry).
+ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list, int* firstWalk = nullptr);
 
 }  // namespace ziparchive

@@ -34,6 +34,9 @@ public:
     int Size(std::int64_t& size);
     // Last-write time from a packed DOS date-time taken as local time.
     int SetDosTime(std::uint32_t dosDateTime);
+    // The DOS attributes of the open file, with the effect of setting them by path
+    // (fileinfo.h).
+    int WriteAttributes(std::uint32_t attributes);
     int Close();
 
 private:

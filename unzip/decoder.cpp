@@ -220,6 +220,8 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
     s.ArchiveFile.Close();
 
     s.OutputFile.SetDosTime(dosDateTime);  // failures are ignored
+    // Through the open file, so that the path is not resolved again; failures are ignored.
+    if (result == ExtractOk && expectedCrc == s.CrcRegister) s.OutputFile.WriteAttributes(attributes);
     s.OutputFile.Close();
 
     if (result != ExtractOk) {
@@ -231,7 +233,6 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
         return ExtractCrcMismatch;
     }
     SendPercent(s, 100);
-    plat::WriteAttributes(outputPath, attributes);  // failures are ignored
     return ExtractOk;
 }
 

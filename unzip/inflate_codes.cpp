@@ -21,6 +21,10 @@ constexpr int KeepGoing = -100;  // not a result: the fast loop ran out of input
 // The longest symbol: 15-bit length code, 5 extra bits, 15-bit distance code, 13 extra.
 constexpr unsigned MaxSymbolBits = 48;
 constexpr unsigned AccumulatorLoad = 8;  // bytes read at once by the fast loop
+constexpr unsigned MaxMatchLength = 258;
+// Below this window fill, two literals or a literal and the longest match leave the
+// window short of full.
+constexpr unsigned RoomyFill = WindowSize - MaxMatchLength - 2;
 static_assert(MaxSymbolBits <= 56, "a topped-up accumulator holds a whole symbol");
 
 // Walks a table with the bit reader; null for an invalid code or an empty table.
@@ -105,6 +109,8 @@ enum PackedKind : unsigned { KindLiteral = 0, KindTwoLiterals = 1, KindBase = 2,
 constexpr std::uint32_t Pack(unsigned bits, unsigned kind, unsigned extra, unsigned value) {
     return bits | kind << 8 | extra << 12 | value << 16;
 }
+// KindLiteral or KindTwoLiterals.
+constexpr bool IsLiterals(std::uint32_t e) { return (e & 0xE00) == 0; }
 
 // The entry of a code that fits in `width` known index bits (the bits above are zero;
 // table entries repeat over the bits that follow a code, so they do not matter).
@@ -133,15 +139,25 @@ std::uint32_t PackBase(const HuffEntry& entry, unsigned codeBits, unsigned index
 }
 
 void PackLiterals(std::uint32_t* packed, const HuffEntry* table, unsigned rootBits) {
-    for (unsigned index = 0; index < (1u << FastLiteralBits); ++index) {
+    // Each index's first code once; a second literal's code is then the first code of the
+    // index shifted past the first, when it fits in the bits left (it reads no others).
+    constexpr unsigned Size = 1u << FastLiteralBits;
+    const HuffEntry* first[Size];
+    std::uint8_t firstBits[Size];
+    for (unsigned index = 0; index < Size; ++index) {
         unsigned codeBits = 0;
-        const HuffEntry* entry = ResolveCode(table, rootBits, index, FastLiteralBits, codeBits);
+        first[index] = ResolveCode(table, rootBits, index, FastLiteralBits, codeBits);
+        firstBits[index] = static_cast<std::uint8_t>(codeBits);
+    }
+    for (unsigned index = 0; index < Size; ++index) {
+        const HuffEntry* entry = first[index];
+        const unsigned codeBits = firstBits[index];
         if (!entry) {
             packed[index] = Pack(0, KindSlow, 0, 0);
         } else if (entry->Op == OpLiteral) {
-            unsigned secondBits = 0;
-            const HuffEntry* second = ResolveCode(table, rootBits, index >> codeBits, FastLiteralBits - codeBits, secondBits);
-            if (second && second->Op == OpLiteral)
+            const HuffEntry* second = first[index >> codeBits];
+            const unsigned secondBits = firstBits[index >> codeBits];
+            if (second && second->Op == OpLiteral && codeBits + secondBits <= FastLiteralBits)
                 packed[index] = Pack(codeBits + secondBits, KindTwoLiterals, 0, entry->Value | second->Value << 8);
             else
                 packed[index] = Pack(codeBits, KindLiteral, 0, entry->Value);
@@ -214,6 +230,9 @@ inline void CopyBehind(std::uint8_t* to, const std::uint8_t* from, unsigned leng
 int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* literals, const HuffEntry* distances,
                 unsigned literalBits, unsigned distanceBits) {
     const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
+    // Up to here two top-ups in a row stay inside the buffer: the roomy loop makes at
+    // most two per symbol.
+    const std::int32_t roomyLimit = loadLimit - 7;
     std::int32_t pos = s.InputPos;
     if (pos > loadLimit) return KeepGoing;
     const std::int32_t startPos = pos;
@@ -226,13 +245,122 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* li
     constexpr std::uint64_t DistanceMask = (1u << FastDistanceBits) - 1;
     int result = KeepGoing;
 
-    while (pos <= loadLimit) {
-        // Top up to 56..63 bits; the bits above `count` are the next byte's, loaded
-        // again identically on the next top-up.
+    // Top up to 56..63 bits; the bits above `count` are the next byte's, loaded again
+    // identically on the next top-up.
+    auto topUp = [&] {
         bits |= ReadLe64(input + pos) << count;
         pos += (63 - count) >> 3;
         count |= 56;
+    };
+    // One or two literals of an entry of KindLiteral or KindTwoLiterals, never writing
+    // past them: a byte further on may still be a match's source from 32 KB back.
+    auto putLiterals = [&](std::uint32_t e) {
+        const unsigned two = (e >> 8) & 1;
+        window[fill] = static_cast<std::uint8_t>(e >> 16);
+        window[fill + two] = static_cast<std::uint8_t>(e >> (16 + 8 * two));
+        fill += 1 + two;
+    };
 
+    while (pos <= loadLimit) {
+        // While two top-ups fit in the input and a whole symbol in the window: no
+        // window write can fall inside a symbol, and a literal's code is followed by
+        // the next code without topping up.
+        // The next symbol's entry is looked up before a match is copied, so that the
+        // lookup overlaps the copy; a loop left with one pending drops it unused.
+        if (pos <= roomyLimit && fill < RoomyFill) {
+            topUp();
+            std::uint32_t e = packed.literals[bits & LiteralMask];
+            do {
+                if (IsLiterals(e)) {
+                    bits >>= e & 0xFF;
+                    count -= e & 0xFF;
+                    putLiterals(e);
+                    e = packed.literals[bits & LiteralMask];
+                    if (IsLiterals(e)) {
+                        bits >>= e & 0xFF;
+                        count -= e & 0xFF;
+                        putLiterals(e);
+                        topUp();
+                        e = packed.literals[bits & LiteralMask];
+                        continue;
+                    }
+                    topUp();
+                }
+                unsigned length;
+                const unsigned kind = (e >> 8) & 0xF;
+                if (kind == KindBase) {
+                    bits >>= e & 0xFF;
+                    count -= e & 0xFF;
+                    const unsigned extra = (e >> 12) & 0xF;
+                    length = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
+                    bits >>= extra;
+                    count -= extra;
+                } else if (kind == KindEndOfBlock) {
+                    bits >>= e & 0xFF;
+                    count -= e & 0xFF;
+                    result = ExtractOk;
+                    goto done;
+                } else {
+                    const HuffEntry* entry = literals ? WalkTable(literals, bits, count, literalBits) : nullptr;
+                    if (!entry) {
+                        result = ExtractBadData;
+                        goto done;
+                    }
+                    if (entry->Op == OpLiteral) {
+                        window[fill++] = static_cast<std::uint8_t>(entry->Value);
+                        topUp();
+                        e = packed.literals[bits & LiteralMask];
+                        continue;
+                    }
+                    if (entry->Op == OpEndOfBlock) {
+                        result = ExtractOk;
+                        goto done;
+                    }
+                    length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+                    bits >>= entry->Op;
+                    count -= entry->Op;
+                }
+
+                unsigned distance;
+                e = packed.distances[bits & DistanceMask];
+                if (((e >> 8) & 0xF) == KindBase) {
+                    bits >>= e & 0xFF;
+                    count -= e & 0xFF;
+                    const unsigned extra = (e >> 12) & 0xF;
+                    distance = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
+                    bits >>= extra;
+                    count -= extra;
+                } else {
+                    const HuffEntry* entry = distances ? WalkTable(distances, bits, count, distanceBits) : nullptr;
+                    if (!entry) {
+                        result = ExtractBadData;
+                        goto done;
+                    }
+                    distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+                    bits >>= entry->Op;
+                    count -= entry->Op;
+                }
+                topUp();
+                e = packed.literals[bits & LiteralMask];
+
+                const unsigned source = (fill - distance) & WindowMask;
+                if (source < fill) {
+                    CopyBehind(window + fill, window + source, length, distance);
+                    fill += length;
+                } else if (source >= fill + length && source + length <= WindowSize) {
+                    // From 32 KB back, apart from the destination: no overlap to respect.
+                    CopyBehind(window + fill, window + source, length, WindowSize);
+                    fill += length;
+                } else {
+                    s.WindowFill = static_cast<std::uint16_t>(fill);
+                    CopyMatch(s, length, distance);  // the window cannot fill here
+                    fill = s.WindowFill;
+                }
+            } while (pos <= roomyLimit && fill < RoomyFill);
+        }
+        if (pos > loadLimit) break;
+
+        topUp();
         std::uint32_t e = packed.literals[bits & LiteralMask];
         unsigned kind = (e >> 8) & 0xF;
         unsigned length;

@@ -47,17 +47,18 @@ constexpr IndexBitsTable MakeIndexBits() {
 }
 constexpr IndexBitsTable FollowerIndexBits = MakeIndexBits();
 
+// Per byte, the width of the index into its follower set (0 for an empty set) and the
+// set itself: bytes, so that all sets together fit the first-level cache.
 struct FollowerSets {
-    std::uint8_t count[256];
-    std::uint16_t (*followers)[FollowerSlots];
+    std::uint8_t indexBits[256];
+    std::uint8_t followers[256][FollowerSlots];
 };
 
 void LoadFollowerSets(WideBits& bits, FollowerSets& sets) {
     for (int x = 255; x >= 0; --x) {
         unsigned n = bits.Take(FollowerCountBits);
-        sets.count[x] = static_cast<std::uint8_t>(n);
-        for (unsigned i = 0; i < n; ++i)
-            sets.followers[x][i] = static_cast<std::uint16_t>(bits.Take(8));
+        sets.indexBits[x] = n == 0 ? 0 : FollowerIndexBits.bits[n];
+        for (unsigned i = 0; i < n; ++i) sets.followers[x][i] = static_cast<std::uint8_t>(bits.Take(8));
     }
 }
 
@@ -81,8 +82,8 @@ int Unreduce(DecoderState& s, int method) {
     if (reduceFactor < 1 || reduceFactor > 4) return ExtractUnsupported;
     const FactorRow factor = Factors[reduceFactor];
 
-    auto rows = std::make_unique<std::uint16_t[][FollowerSlots]>(256);  // zero-filled
-    FollowerSets sets{{}, rows.get()};
+    const auto owned = std::make_unique<FollowerSets>();  // zero-filled
+    FollowerSets& sets = *owned;
     WideBits bits(s);
     LoadFollowerSets(bits, sets);
 
@@ -95,8 +96,8 @@ int Unreduce(DecoderState& s, int method) {
 
     auto nextByte = [&]() {
         unsigned byte;
-        const unsigned n = sets.count[previous];
-        if (n == 0) {
+        const unsigned indexBits = sets.indexBits[previous];
+        if (indexBits == 0) {
             byte = bits.Take(8);
         } else {
             bits.Fetch(1);
@@ -105,7 +106,7 @@ int Unreduce(DecoderState& s, int method) {
                 byte = bits.Take(8);
             } else {
                 bits.Drop(1);
-                byte = sets.followers[previous][bits.Take(FollowerIndexBits.bits[n])];
+                byte = sets.followers[previous][bits.Take(indexBits)];
             }
         }
         previous = byte;
@@ -161,8 +162,30 @@ int Unreduce(DecoderState& s, int method) {
     // bytes go without looking at the flags, which change only when the input is refilled.
     while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
         while (remaining > 0 && bits.CanLoadWord() && out.HasRoom(MaxMatch)) {
-            bits.Fetch(1 + 8);
-            expand.template operator()<true>(nextByte());
+            bits.LoadWord();
+            // Six codes of at most nine bits each come out of one load.
+            for (int k = 0; k < 6 && remaining > 0 && out.HasRoom(MaxMatch); ++k) {
+                const std::uint64_t b = bits.Bits();
+                const unsigned indexBits = sets.indexBits[previous];
+                unsigned byte;
+                if (indexBits == 0) {
+                    byte = static_cast<unsigned>(b & 0xFF);
+                    bits.Drop(8);
+                } else if (b & 1) {
+                    byte = static_cast<unsigned>((b >> 1) & 0xFF);
+                    bits.Drop(9);
+                } else {
+                    byte = sets.followers[previous][(b >> 1) & ((1u << indexBits) - 1)];
+                    bits.Drop(1 + indexBits);
+                }
+                previous = byte;
+                if (state == Expansion::Plain && byte != MatchIntro) {
+                    --remaining;
+                    out.PutNear(static_cast<std::uint8_t>(byte));
+                    continue;
+                }
+                expand.template operator()<true>(byte);
+            }
         }
         if (remaining <= 0) break;
         if (!expand.template operator()<false>(nextByte())) return ExtractWriteFailed;

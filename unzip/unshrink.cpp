@@ -1,9 +1,10 @@
 // Unshrink: method 1, a dynamic LZW code of 9 to 13 bits. Code 256 escapes: 256,1 widens
 // the code by a bit, 256,2 frees the leaf codes (partial clear). Codes 257 to 8191 are
-// defined by the data, always the lowest free code first. All tables live inside the
-// decoder's output window, so nothing is allocated.
+// defined by the data, always the lowest free code first. The tables live in one block
+// of their own; the decoder's output window gathers the output.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "unzip/legacy_fast.h"
 #include "unzip/methods.h"
@@ -20,21 +21,22 @@ constexpr int EscapePartialClear = 2;
 constexpr int FirstFreeCode = 257;
 constexpr int CodeLimit = 8192;  // codes end at 8191; FreeHead == CodeLimit: none free
 
-// Layout of the output window; the four areas fill it exactly. The output buffer comes first
-// because WriteWindow writes from the window's first byte.
+// Layout of the tables' block. The output was once gathered in front of the tables in the
+// output window, in blocks of OutputBytes: a limit on the output is still found exceeded
+// where such a block would have been written.
 constexpr unsigned OutputBytes = 767;
 constexpr unsigned TableCells = 7936;  // codes 257 to 8192; code 8192 is never defined
-constexpr unsigned PrefixOffset = OutputBytes;
+constexpr unsigned PrefixOffset = 2 * FirstFreeCode;  // the cells of codes 257 and up
 constexpr unsigned SuffixOffset = PrefixOffset + 2 * TableCells;
 constexpr unsigned StackOffset = SuffixOffset + TableCells;
 constexpr unsigned StackSlots = 8193;
-static_assert(StackOffset + StackSlots == WindowSize);
+constexpr unsigned TableBytes = StackOffset + StackSlots;
 static_assert(StackSlots >= CodeLimit);
 
-// The code tables over the window. Prefix cells sit at an odd offset, hence memcpy.
+// The code tables over the tables' block.
 struct CodeTable {
-    explicit CodeTable(std::uint8_t* window)
-        : prefix(window + PrefixOffset - 2 * FirstFreeCode), suffix(window + SuffixOffset - FirstFreeCode) {}
+    explicit CodeTable(std::uint8_t* block)
+        : prefix(block + PrefixOffset - 2 * FirstFreeCode), suffix(block + SuffixOffset - FirstFreeCode) {}
     std::uint8_t* const prefix;
     std::uint8_t* const suffix;
 
@@ -52,72 +54,90 @@ struct CodeTable {
     void SetSuffix(int code, std::uint8_t b) const { suffix[code] = b; }
 };
 
-// Decoded bytes gather in the first OutputBytes bytes of the window.
+// Decoded bytes gather in the output window, written out when it is full, and at the
+// first block boundary (a multiple of OutputBytes) past the entry's output limit, so that
+// the limit is found exceeded at the same byte as when the blocks were that small.
 class ShrunkOutput {
 public:
-    explicit ShrunkOutput(DecoderState& s) : s_(s), window_(s.OutputWindow) {}
+    explicit ShrunkOutput(DecoderState& s)
+        : s_(s), window_(s.OutputWindow),
+          stopAt_(s.OutputLimit < 0 ? INT64_MAX : (s.OutputLimit / OutputBytes + 1) * OutputBytes) {
+        SetRoom();
+    }
     ShrunkOutput(const ShrunkOutput&) = delete;
     ShrunkOutput& operator=(const ShrunkOutput&) = delete;
 
     bool Put(std::uint8_t b) {
         window_[count_++] = b;
-        return count_ != OutputBytes || Flush();
+        return count_ != room_ || Flush();
     }
     bool PutBlock(const std::uint8_t* p, unsigned n) {
         while (n > 0) {
-            unsigned chunk = OutputBytes - count_;
+            unsigned chunk = room_ - count_;
             if (chunk > n) chunk = n;
             std::memcpy(window_ + count_, p, chunk);
             count_ += chunk;
             p += chunk;
             n -= chunk;
-            if (count_ == OutputBytes && !Flush()) return false;
+            if (count_ == room_ && !Flush()) return false;
         }
         return true;
     }
     // Room for n bytes (n >= 2) without a write in between, or null.
-    std::uint8_t* Reserve(unsigned n) { return n >= 2 && count_ + n <= OutputBytes ? window_ + count_ : nullptr; }
+    std::uint8_t* Reserve(unsigned n) { return n >= 2 && count_ + n <= room_ ? window_ + count_ : nullptr; }
     // The n bytes written at Reserve(n) are output.
     bool Commit(unsigned n) {
         count_ += n;
-        return count_ != OutputBytes || Flush();
+        return count_ != room_ || Flush();
     }
     bool Flush() {
         unsigned n = count_;
         count_ = 0;
-        return s_.WriteWindow(static_cast<std::uint16_t>(n));
+        const bool written = s_.WriteWindow(static_cast<std::uint16_t>(n));
+        SetRoom();
+        return written;
     }
 
 private:
+    // Up to the window's end or the block boundary past the limit, whichever is first.
+    void SetRoom() {
+        const std::int64_t toStop = stopAt_ - s_.OutputWritten;
+        room_ = toStop > 0 && toStop < std::int64_t(WindowSize) ? unsigned(toStop) : WindowSize;
+    }
+
     DecoderState& s_;
     std::uint8_t* const window_;
+    const std::int64_t stopAt_;
     unsigned count_ = 0;
+    unsigned room_ = WindowSize;
 };
 
 // Frees every code in use that is no other code's prefix (a leaf) and links all free
 // codes into one list in increasing order. The decode stack, empty between codes, holds
 // a flag per code meanwhile: set for a code that some code in use names as its prefix.
-// Both loops are branch-free: writes that must not land go to a sink (flag slot 0, and
-// the prefix cell of code 8192, which no code can name).
 void PartialClear(const CodeTable& codes, std::uint8_t* isPrefix, int& freeHead) {
     std::memset(isPrefix, 0, CodeLimit);
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
         const int p = codes.Prefix(c);  // negative for a free code
-        isPrefix[p >= FirstFreeCode ? p : 0] = 1;
+        // Without a branch, the prefixes following no pattern: a free code's mark goes
+        // to slot 0, a literal prefix's to its own slot below 257; no code reads those.
+        isPrefix[p & ~(p >> 31)] = 1;
     }
-    // A free code named by damaged data stays free: its own cell is negative.
-    constexpr int Sink = CodeLimit;
-    int last = Sink;
-    int head = Sink;
+    // A free code named by damaged data stays free: its own cell is negative. The codes
+    // to free are gathered first and linked after, both without branches: which codes
+    // stay follows no pattern.
+    std::uint16_t freed[CodeLimit];
+    int count = 0;
     for (int c = FirstFreeCode; c < CodeLimit; ++c) {
-        const bool keep = isPrefix[c] && codes.Prefix(c) >= 0;
-        codes.SetPrefix(keep ? Sink : last, -c);
-        head = (!keep && head == Sink) ? c : head;
-        last = keep ? last : c;
+        const unsigned inUse = unsigned(~codes.Prefix(c)) >> 31;
+        const unsigned keep = isPrefix[c] & inUse;
+        freed[count] = static_cast<std::uint16_t>(c);
+        count += static_cast<int>(1 - keep);
     }
-    if (last != Sink) codes.SetPrefix(last, -CodeLimit);
-    codes.SetPrefix(Sink, 0);
-    freeHead = head;
+    for (int i = 0; i + 1 < count; ++i) codes.SetPrefix(freed[i], -int(freed[i + 1]));
+    if (count > 0) codes.SetPrefix(freed[count - 1], -CodeLimit);
+    codes.SetPrefix(CodeLimit, 0);
+    freeHead = count > 0 ? freed[0] : CodeLimit;
 }
 
 // Writes the string of code (above 256) backwards into the output when its recorded
@@ -154,11 +174,11 @@ int Unshrink(DecoderState& s) {
     s.BitCount = 0;
     s.BitBuffer = 0;
 
-    std::memset(s.OutputWindow, 0, WindowSize);
-    const CodeTable codes(s.OutputWindow);
+    const auto block = std::make_unique<std::uint8_t[]>(TableBytes);  // zero-filled
+    const CodeTable codes(block.get());
     for (int c = FirstFreeCode; c < CodeLimit; ++c) codes.SetPrefix(c, -(c + 1));
     int freeHead = FirstFreeCode;
-    std::uint8_t* const stack = s.OutputWindow + StackOffset;
+    std::uint8_t* const stack = block.get() + StackOffset;
     ShrunkOutput out(s);
     WideBits bits(s);
     // The length of each code's string, kept beside the tables, so that a string can be

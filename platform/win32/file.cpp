@@ -197,6 +197,16 @@ int File::SetDosTime(std::uint32_t dosDateTime) {
     return IoOk;
 }
 
+int File::WriteAttributes(std::uint32_t attributes) {
+    if (handle_ == kNoHandle) return kFileNotOpen;
+    FILE_BASIC_INFO info{};  // times left at zero stay as they are
+    // Zero here would mean "unchanged"; by path it means a plain file.
+    info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(AsHandle(handle_), FileBasicInfo, &info, sizeof info))
+        return win32::LastIoResult();
+    return IoOk;
+}
+
 int File::Close() {
     if (handle_ == kNoHandle) return kFileNotOpen;
     return ::CloseHandle(AsHandle(std::exchange(handle_, kNoHandle))) ? IoOk : win32::LastIoResult();

@@ -16,5 +16,7 @@ std::uint32_t ReadDosAttrib(const std::string& hostPath);
 // Stores the hidden and system bits of attributes; removes the attribute when neither
 // is set. Failures (no extended attributes on this file system) are ignored.
 void WriteDosAttrib(const std::string& hostPath, std::uint32_t attributes);
+// The same through an open file descriptor.
+void WriteDosAttrib(int fd, std::uint32_t attributes);
 
 }  // namespace plat

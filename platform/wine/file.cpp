@@ -10,7 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/dosattrib.h"
 #include "platform/dostime.h"
+#include "platform/fileinfo.h"
 #include "platform/host_failure.h"
 #include "platform/wine/hostattr.h"
 #include "platform/wine/hosterror.h"
@@ -193,6 +195,21 @@ int File::SetDosTime(std::uint32_t dosDateTime) {
     if (!t) return kInvalidParameter;
     const timespec times[2] = {{0, UTIME_OMIT}, {*t, 0}};  // access time left alone
     if (futimens(Fd(), times) != 0) return IoResultFromErrno(errno);
+    return IoOk;
+}
+
+int File::WriteAttributes(std::uint32_t attributes) {
+    if (handle_ < 0) return kFileNotOpen;
+    struct stat st {};
+    if (fstat(Fd(), &st) != 0) return IoResultFromErrno(errno);
+    const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & AttrReadOnly)
+        mode &= ~writeBits;
+    else if ((mode & writeBits) == 0)
+        mode |= S_IWUSR;
+    if (mode != (st.st_mode & 07777) && fchmod(Fd(), mode) != 0) return IoResultFromErrno(errno);
+    WriteDosAttrib(Fd(), attributes);
     return IoOk;
 }
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "archive/extractall.h"
 #include "legacy_env.h"
 #include "platform/events.h"
 #include "support/bit_writer.h"
@@ -68,6 +71,32 @@ TEST_P(Shrunk, DecodesOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(Legacy, Shrunk, ::testing::ValuesIn(ShrunkCases()),
                          [](const auto& info) { return info.param.name; });
+
+// A declared size below the real output is found exceeded at the end of the 767-byte
+// block that passes it, as when the output was written in such blocks: the output
+// written by then shows where.
+TEST_F(LegacyTest, ShrunkOutputBeyondTheDeclaredSizeIsFoundAtTheSameByte) {
+    std::mt19937 rng(7);
+    Bytes data;
+    while (data.size() < 6000) {
+        const std::string word = std::to_string(rng() % 500) + (rng() % 3 ? " " : "\n");
+        data.insert(data.end(), word.begin(), word.end());
+    }
+    const Bytes packed = testsupport::ShrinkEncode(data);
+    for (const std::size_t declared : {0u, 766u, 767u, 1533u, 4000u}) {
+        SCOPED_TRACE(declared);
+        testsupport::ZipBuilder zip;
+        zip.Add(PackedItem(1, Bytes(data.begin(), data.begin() + std::ptrdiff_t(declared)), packed));
+        zip.WriteTo(Host("over.zip"));
+        std::vector<ziparchive::ListedEntry> list;
+        ASSERT_EQ(ziparchive::ListEntries(Win("over.zip"), list), ziparchive::ListResult::Complete);
+        EXPECT_EQ(decoder_.ExtractEntry(Win("over.zip").c_str(), Win("out.bin").c_str(), 0,
+                                        ziparchive::RecordOf(list.at(0))),
+                  unzip::ExtractBadData);
+        EXPECT_EQ(decoder_.State().OutputWritten, std::int64_t(declared / 767 + 1) * 767);
+        EXPECT_FALSE(std::filesystem::exists(Host("out.bin")));
+    }
+}
 
 TEST_F(LegacyTest, ShrunkEntryWithSizesBehindItsDataIsUnsupported) {
     const Bytes data = Str("some text some text");

@@ -1,5 +1,8 @@
 #include "platform/fileinfo.h"
 
+#include "platform/file.h"
+#include "platform/io_error.h"
+
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -84,6 +87,34 @@ TEST_F(DriveT, HiddenAndSystemStoredAsWineDoes) {
         EXPECT_EQ(DosAttribOf(host), c.stored) << c.path << " " << c.set;
         EXPECT_EQ(plat::ReadAttributes(c.path), c.read) << c.path << " " << c.set;
     }
+}
+
+// Through an open file the attributes come out as by path: the write bits, and the
+// stored bits set, replaced or removed.
+TEST_F(DriveT, AnOpenFileTakesAttributesAsByPath) {
+    WriteHost("f");
+    if (!HostKeepsXattrs(Host("f"))) GTEST_SKIP() << "no user extended attributes here";
+    ASSERT_EQ(chmod(Host("f").c_str(), 0664), 0);
+    const struct {
+        std::uint32_t set;
+        const char* stored;
+        mode_t mode;
+    } cases[] = {
+        {plat::AttrHidden | plat::AttrSystem, "0x6", 0664},
+        {plat::AttrReadOnly | plat::AttrHidden, "0x2", 0444},
+        {0, "", 0644},
+        {plat::AttrArchive | plat::AttrSystem, "0x4", 0644},
+        {plat::AttrArchive, "", 0644},
+    };
+    plat::File file;
+    ASSERT_EQ(file.OpenWrite("T:\\f"), plat::IoOk);
+    for (const auto& c : cases) {
+        EXPECT_EQ(file.WriteAttributes(c.set), plat::IoOk) << c.set;
+        EXPECT_EQ(DosAttribOf(Host("f")), c.stored) << c.set;
+        EXPECT_EQ(ModeOf(Host("f")), c.mode) << c.set;
+    }
+    EXPECT_EQ(file.Close(), plat::IoOk);
+    EXPECT_NE(file.WriteAttributes(0), plat::IoOk);
 }
 
 TEST_F(DriveT, ReadsWhatWineStored) {

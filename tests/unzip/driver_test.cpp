@@ -191,6 +191,36 @@ TEST_F(DriverTest, TimeAndAttributesAreApplied) {
     EXPECT_EQ(found.DosTime, item.dosDateTime);
 }
 
+// The attributes given replace those of a file that the output overwrites; a file that
+// fails its check is removed before any are set.
+TEST_F(DriverTest, AttributesReplaceThoseOfAnOverwrittenFile) {
+    ZipItem item = Item("e", 8, ToBytes("over and over and over"));
+    const std::int32_t offset = Archive(item);
+    const std::uint32_t kept = plat::AttrReadOnly | plat::AttrHidden | plat::AttrSystem;
+    const struct {
+        std::uint16_t given;
+        std::uint32_t read;
+    } cases[] = {
+        {0, 0},
+        {plat::AttrHidden, plat::AttrHidden},
+        {plat::AttrSystem | plat::AttrArchive, plat::AttrSystem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::filesystem::remove(Host("out.bin"));
+        WriteRaw("out.bin", ToBytes("old"));
+        if (!plat::WriteAttributes("C:\\out.bin", plat::AttrHidden | plat::AttrSystem) ||
+            (plat::ReadAttributes("C:\\out.bin") & kept) != (plat::AttrHidden | plat::AttrSystem))
+            GTEST_SKIP() << "no user extended attributes here";
+        EXPECT_EQ(Extract(offset, "out.bin", c.given), ExtractOk);
+        EXPECT_EQ(plat::ReadAttributes("C:\\out.bin") & kept, c.read);
+    }
+    item.crc = 1;
+    const std::int32_t damaged = Archive(item);
+    EXPECT_EQ(Extract(damaged, "out.bin", plat::AttrHidden), ExtractCrcMismatch);
+    EXPECT_FALSE(HostExists("out.bin"));
+}
+
 TEST_F(DriverTest, ProgressMessagesFromZeroToHundred) {
     const Bytes data = MakeContent(Content::Binary, 200000, 3);
     const std::int32_t offset = Archive(Item("e", 8, data));

@@ -120,15 +120,24 @@ int Test(const std::string& archive, const std::string& shownName) {
 }
 
 int Extract(const std::string& archive, const std::string& shownName, const std::string& folder, unsigned threads) {
-    if (!CanWalk(archive, shownName)) return ExitError;
+    // The directory is read once: the listing answers what CanWalk asks, but for a file
+    // that is not recognised as an archive.
     std::vector<ListedEntry> entries;
-    ListEntries(archive, entries);
+    int firstWalk = WalkNoDirectory;
+    const ListResult listed = ListEntries(archive, entries, &firstWalk);
+    if (listed == ListResult::NotArchive) {
+        if (!CanWalk(archive, shownName)) return ExitError;
+    } else if (firstWalk == WalkUnreadable) {
+        Fail(shownName, "cannot read the archive's central directory");
+        return ExitError;
+    }
     std::vector<std::string> names(entries.size() + 1);
     std::int32_t count = 0;
     std::string current;
     plat::ClearHostFailure();
-    const std::vector<FailedEntry> failed =
-        ExtractAll(archive, folder, names, static_cast<std::int32_t>(entries.size()), count, current, threads);
+    const std::vector<FailedEntry> failed = ExtractListed(archive, entries, listed, folder, names,
+                                                          static_cast<std::int32_t>(entries.size()), count, current,
+                                                          threads);
     std::size_t failedEntries = 0;
     for (const FailedEntry& f : failed) {
         if (f.DirectoryDamaged) {
