@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/dosattrib.h"
+#include "platform/wine/dosattrib.h"
 #include "platform/dostime.h"
 #include "platform/fileinfo.h"
 #include "platform/host_failure.h"
