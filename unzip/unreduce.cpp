@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "unzip/legacy_fast.h"
-#include "unzip/sliding_output.h"
 #include "unzip/methods.h"
 #include "unzip/results.h"
+#include "unzip/sliding_output.h"
 
 namespace unzip {
 namespace {

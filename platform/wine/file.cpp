@@ -10,13 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/wine/dosattrib.h"
 #include "platform/dostime.h"
 #include "platform/fileinfo.h"
 #include "platform/host_failure.h"
+#include "platform/io_error.h"
+#include "platform/wine/dosattrib.h"
 #include "platform/wine/hostattr.h"
 #include "platform/wine/hosterror.h"
-#include "platform/io_error.h"
 #include "platform/winpath.h"
 
 namespace plat {

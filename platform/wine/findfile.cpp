@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/fileinfo.h"
 #include "platform/dostime.h"
-#include "platform/wine/hostattr.h"
+#include "platform/fileinfo.h"
 #include "platform/io_error.h"
-#include "platform/wine/namefold.h"
 #include "platform/textcodec.h"
 #include "platform/wildcard.h"
+#include "platform/wine/hostattr.h"
+#include "platform/wine/namefold.h"
 #include "platform/winpath.h"
 
 namespace plat {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/host_failure.h"
-#include "platform/wine/hosterror.h"
 #include "platform/io_error.h"
+#include "platform/wine/hosterror.h"
 #include "platform/winpath.h"
 
 namespace plat {

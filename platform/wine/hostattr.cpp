@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/wine/dosattrib.h"
 #include "platform/fileinfo.h"
+#include "platform/wine/dosattrib.h"
 
 namespace plat {
 

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/wine/folder_names.h"
 #include "platform/pathtext.h"
 #include "platform/textcodec.h"
+#include "platform/wine/folder_names.h"
 #include "platform/winpath.h"
 
 namespace plat {

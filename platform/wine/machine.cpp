@@ -1,8 +1,8 @@
 #include "platform/machine.h"
 
+#include "platform/registry.h"
 #include "platform/wine/prefix.h"
 #include "platform/wine/prefix_create.h"
-#include "platform/registry.h"
 #include "platform/wine/registry/wineserver.h"
 #include "platform/winpath.h"
 

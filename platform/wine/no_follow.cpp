@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/wine/folder_names.h"
 #include "platform/below_root.h"
 #include "platform/host_failure.h"
 #include "platform/io_error.h"
-#include "platform/wine/namefold.h"
 #include "platform/textcodec.h"
+#include "platform/wine/folder_names.h"
+#include "platform/wine/namefold.h"
 #include "platform/winpath.h"
 
 namespace plat {

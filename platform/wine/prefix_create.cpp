@@ -2,9 +2,9 @@
 
 #include "platform/machine.h"
 #include "platform/pathtext.h"
-#include "platform/wine/prefix.h"
 #include "platform/registry.h"
 #include "platform/textcodec.h"
+#include "platform/wine/prefix.h"
 
 #include <pwd.h>
 #include <unistd.h>

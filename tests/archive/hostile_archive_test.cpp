@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "archive/extractall.h"
-#include "platform/host_failure.h"
 #include "archive_env.h"
+#include "platform/host_failure.h"
 #include "support/little_endian_writer.h"
 
 namespace ziparchive {

@@ -2,8 +2,8 @@
 // from the prefix's user registry, and the shortcuts are read back through lnkinfo.
 #include "components/shortcuts.h"
 #include "platform/dialogs.h"
-#include "platform/wine/prefix.h"
 #include "platform/registry.h"
+#include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/lnkinfo.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,8 @@
 // Shortcuts that the shortcut component writes into a real Wine prefix's shell folders,
 // started through Wine's shell: Wine must find the target, the arguments and the working folder.
 #include "components/shortcuts.h"
-#include "platform/wine/prefix.h"
 #include "platform/registry.h"
+#include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/host_files.h"
 #include "support/wine_prefix.h"

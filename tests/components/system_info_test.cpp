@@ -5,8 +5,8 @@
 #include "components/system_info_format.h"
 #include "platform/drives.h"
 #include "platform/machine.h"
-#include "platform/wine/prefix.h"
 #include "platform/registry.h"
+#include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 

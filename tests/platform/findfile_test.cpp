@@ -4,8 +4,8 @@
 #include "platform/file.h"
 #include "platform/fileinfo.h"
 #include "platform/io_error.h"
-#include "platform/wine/namefold.h"
 #include "platform/wildcard.h"
+#include "platform/wine/namefold.h"
 #include "platform_env.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "platform/file.h"
 #include "platform/fileinfo.h"
 #include "platform/winpath.h"
-#include "support/wine_prefix.h"
 #include "platform_env.h"
+#include "support/wine_prefix.h"
 
 namespace {
 

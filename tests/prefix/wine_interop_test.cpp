@@ -2,8 +2,8 @@
 // wrote, and it sees the same drives and drive types that we answer.
 #include "platform/drives.h"
 #include "platform/machine.h"
-#include "platform/wine/prefix.h"
 #include "platform/registry.h"
+#include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 #include "support/wine_prefix.h"

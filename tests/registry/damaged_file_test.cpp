@@ -12,10 +12,10 @@
 #include <random>
 
 #include "platform/machine.h"
-#include "platform/wine/prefix.h"
-#include "platform/wine/prefix_create.h"
 #include "platform/registry.h"
 #include "platform/sysinfo.h"
+#include "platform/wine/prefix.h"
+#include "platform/wine/prefix_create.h"
 #include "support/temp_dir.h"
 
 using namespace plat;

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/wine/prefix.h"
 #include "platform/registry.h"
+#include "platform/wine/prefix.h"
 #include "platform/wine/registry/store.h"
 #include "support/host_files.h"
 #include "support/temp_dir.h"

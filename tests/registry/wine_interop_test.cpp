@@ -2,8 +2,8 @@
 // classes and read by `wine64 reg`, and the other way round.
 #include <gtest/gtest.h>
 
-#include "platform/wine/prefix.h"
 #include "platform/registry.h"
+#include "platform/wine/prefix.h"
 #include "platform/wine/registry/hive.h"
 #include "platform/wine/registry/store.h"
 #include "support/host_files.h"

@@ -7,10 +7,10 @@
 
 #include "archive/extractall.h"
 #include "archive/zipread.h"
-#include "tools/kxzip/hostpaths.h"
 #include "platform/file.h"
 #include "platform/host_failure.h"
 #include "platform/winpath.h"
+#include "tools/kxzip/hostpaths.h"
 #include "unzip/decoder.h"
 
 namespace kxzip {

@@ -10,8 +10,8 @@
 #include <map>
 #include <string_view>
 
-#include "platform/wine/prefix.h"
 #include "platform/registry.h"
+#include "platform/wine/prefix.h"
 #include "platform/wine/registry/wineserver.h"
 
 namespace plat::reg {

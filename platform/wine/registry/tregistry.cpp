@@ -3,10 +3,10 @@
 #include "platform/pathtext.h"
 #include "platform/registry.h"
 #include "platform/registry_values.h"
+#include "platform/textcodec.h"
 #include "platform/wine/registry/roots.h"
 #include "platform/wine/registry/store.h"
 #include "platform/wine/registry/text.h"
-#include "platform/textcodec.h"
 
 namespace plat {
 

@@ -4,8 +4,8 @@
 #include <FL/Fl_Hold_Browser.H>
 
 #include "platform/drives.h"
-#include "platform/wine/ui/fl_common.h"
 #include "platform/ui/folder_list.h"
+#include "platform/wine/ui/fl_common.h"
 #include "platform/winpath.h"
 
 namespace plat::ui {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/wine/ui/fl_common.h"
 #include "platform/ui/folder_list.h"
+#include "platform/wine/ui/fl_common.h"
 
 namespace plat::ui {
 

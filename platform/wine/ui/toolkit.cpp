@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/wine/ui/fl_common.h"
 #include "platform/ui/pictures.h"
+#include "platform/wine/ui/fl_common.h"
 
 namespace plat::ui {
 

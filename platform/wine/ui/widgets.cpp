@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "platform/wine/ui/fl_common.h"
 #include "platform/ui/folder_list.h"
 #include "platform/ui/pictures.h"
+#include "platform/wine/ui/fl_common.h"
 
 namespace plat::ui {
 
