@@ -202,12 +202,7 @@ int File::WriteAttributes(std::uint32_t attributes) {
     if (handle_ < 0) return kFileNotOpen;
     struct stat st {};
     if (fstat(Fd(), &st) != 0) return IoResultFromErrno(errno);
-    const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
-    mode_t mode = st.st_mode & 07777;
-    if (attributes & AttrReadOnly)
-        mode &= ~writeBits;
-    else if ((mode & writeBits) == 0)
-        mode |= S_IWUSR;
+    const mode_t mode = ModeForAttributes(st.st_mode & 07777, attributes);
     if (mode != (st.st_mode & 07777) && fchmod(Fd(), mode) != 0) return IoResultFromErrno(errno);
     WriteDosAttrib(Fd(), attributes);
     return IoOk;

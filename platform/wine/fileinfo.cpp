@@ -24,12 +24,7 @@ bool WriteAttributes(std::string_view winPath, std::uint32_t attributes) {
     // Read-only is a file's write permission; a folder's read-only bit means nothing
     // to Windows either, so folders keep theirs.
     if (!S_ISDIR(st.st_mode)) {
-        const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
-        mode_t mode = st.st_mode & 07777;
-        if (attributes & AttrReadOnly)
-            mode &= ~writeBits;
-        else if ((mode & writeBits) == 0)
-            mode |= S_IWUSR;
+        const mode_t mode = ModeForAttributes(st.st_mode & 07777, attributes);
         if (mode != (st.st_mode & 07777) && chmod(host->c_str(), mode) != 0) return false;
     }
     WriteDosAttrib(*host, attributes);

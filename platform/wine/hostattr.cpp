@@ -47,4 +47,10 @@ bool IsHostReadOnly(const std::string& hostPath) {
     return stat(hostPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & kWriteBits) == 0;
 }
 
+mode_t ModeForAttributes(mode_t mode, std::uint32_t attributes) {
+    const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (attributes & AttrReadOnly) return mode & ~writeBits;
+    return (mode & writeBits) == 0 ? mode | S_IWUSR : mode;
+}
+
 }  // namespace plat

@@ -1,5 +1,7 @@
 // What the Windows side sees of a host file: attributes, size, last-write time.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -21,5 +23,9 @@ std::optional<HostEntry> ReadHostEntry(const std::string& hostPath);
 
 // Read-only: no write permission for anyone.
 bool IsHostReadOnly(const std::string& hostPath);
+
+// A file's permission bits (07777) with the read-only attribute applied: no write
+// permission for anyone, or, leaving read-only, the owner's back where none was left.
+mode_t ModeForAttributes(mode_t mode, std::uint32_t attributes);
 
 }  // namespace plat
