@@ -12,6 +12,9 @@
 namespace plat {
 
 // --- Drive table -------------------------------------------------------------------
+// A drive letter's place in the table: 0 for A (either case) to 25 for Z, -1 for
+// anything else.
+int DriveIndex(char letter);
 // Letter is 'A'..'Z' (either case accepted); hostRoot is a host folder (UTF-8).
 void MapDrive(char letter, std::string hostRoot);
 void UnmapDrive(char letter);

@@ -9,12 +9,12 @@
 
 namespace plat {
 
-namespace {
-
 int DriveIndex(char letter) {
     const int up = std::toupper(static_cast<unsigned char>(letter));
     return (up >= 'A' && up <= 'Z') ? up - 'A' : -1;
 }
+
+namespace {
 
 bool IsValidNameChar(unsigned char c) {
     switch (c) {

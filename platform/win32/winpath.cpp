@@ -25,11 +25,6 @@ std::array<std::optional<std::string>, 26>& Drives() {
     return drives;
 }
 
-int DriveIndex(char letter) {
-    const int up = std::toupper(static_cast<unsigned char>(letter));
-    return (up >= 'A' && up <= 'Z') ? up - 'A' : -1;
-}
-
 std::optional<std::string>& ChosenCurrentDir() {
     static std::optional<std::string> dir;
     return dir;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <vector>
 
 #include "platform/pathtext.h"
@@ -18,11 +17,6 @@ namespace {
 std::array<std::optional<std::string>, 26>& Drives() {
     static std::array<std::optional<std::string>, 26> drives;
     return drives;
-}
-
-int DriveIndex(char letter) {
-    const int up = std::toupper(static_cast<unsigned char>(letter));
-    return (up >= 'A' && up <= 'Z') ? up - 'A' : -1;
 }
 
 // A host folder without trailing slashes; the host root stays "/".
