@@ -56,6 +56,8 @@ public:
     bool InUse() const { return inUse_; }
     // Inflate's fast loop, on by default; off, to compare it with the byte-wise reader.
     void SetFastInflate(bool on) { state_.FastInflate = on; }
+    // Unshrink's string copies, on by default; off, to compare them with the chain walk.
+    void SetFastUnshrink(bool on) { state_.FastUnshrink = on; }
     // The state of the current or last extraction, for tests that look inside.
     DecoderState& State() { return state_; }
 

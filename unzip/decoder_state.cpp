@@ -68,14 +68,16 @@ void DecoderState::UpdateCrc(const std::uint8_t* block, std::uint32_t n) {
     CrcRegister = Crc32Update(CrcRegister, block, n);
 }
 
-bool DecoderState::WriteWindow(std::uint16_t n) {
+bool DecoderState::WriteWindow(std::uint16_t n) { return WriteOutput(OutputWindow, n); }
+
+bool DecoderState::WriteOutput(const std::uint8_t* block, std::uint16_t n) {
     OutputWritten += n;
     if (OutputLimit >= 0 && OutputWritten > OutputLimit) {
         OutputOverrun = true;
         return false;
     }
-    const bool written = OutputFile.Write(OutputWindow, n) == plat::IoOk;
-    UpdateCrc(OutputWindow, n);
+    const bool written = OutputFile.Write(block, n) == plat::IoOk;
+    UpdateCrc(block, n);
     return written;
 }
 

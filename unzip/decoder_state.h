@@ -56,12 +56,16 @@ struct DecoderState {
 
     // Inflate's fast loop; off, every symbol goes through the byte-wise reader.
     bool FastInflate = true;
+    // Unshrink copies a string from where it was last output; off, every string is
+    // walked along its chain of codes.
+    bool FastUnshrink = true;
 
     void RefillInput();
     std::uint8_t ReadInputByte();
     void FetchBits(unsigned n);  // n <= 25
     void DropBits(unsigned n);
     bool WriteWindow(std::uint16_t n);  // n up to WindowSize
+    bool WriteOutput(const std::uint8_t* block, std::uint16_t n);  // the same from elsewhere
     void UpdateCrc(const std::uint8_t* block, std::uint32_t n);
     void PumpMessages();
     void ReportProgress();

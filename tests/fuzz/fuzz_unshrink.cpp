@@ -1,6 +1,23 @@
-// Fuzz target: arbitrary bytes as the data of a method-1 entry, through ExtractEntry.
+// Fuzz target: arbitrary bytes as the data of a method-1 entry, through ExtractEntry,
+// once copying strings from earlier output and once walking every string along its
+// chain: the result, the output, the CRC and the input taken must be the same.
+#include <cstdlib>
+
 #include "fuzz_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return kxfuzz::RunDecoderTarget(1, data, size);
+    kxfuzz::EntryInput entry;
+    if (!kxfuzz::SplitInput(data, size, entry)) return 0;
+    static unzip::Decoder copies, chains;
+    chains.SetFastUnshrink(false);
+    std::vector<std::uint8_t> copiesOut, chainsOut;
+    const int copiesResult = kxfuzz::ExtractOne(1, entry, copies, &copiesOut);
+    const int chainsResult = kxfuzz::ExtractOne(1, entry, chains, &chainsOut);
+    if (copiesResult < -1 || copiesResult > 7) std::abort();  // every outcome is a result code
+    const unzip::DecoderState& a = copies.State();
+    const unzip::DecoderState& b = chains.State();
+    if (copiesResult != chainsResult || copiesOut != chainsOut || a.CrcRegister != b.CrcRegister ||
+        a.BytesConsumed != b.BytesConsumed || a.OutputWritten != b.OutputWritten)
+        std::abort();
+    return 0;
 }

@@ -37,6 +37,23 @@ struct ShrunkCase {
     int result;
 };
 
+struct Stream {
+    Bytes packed;
+    Bytes data;
+};
+Stream LongAgo() {
+    std::vector<unsigned> codes = {65, 66};
+    Bytes data = Str("AB");
+    for (unsigned i = 0; i < 400000; ++i) {
+        codes.push_back((i * 7) & 0xFF);
+        data.push_back(static_cast<std::uint8_t>(codes.back()));
+    }
+    codes.push_back(257);
+    data.push_back('A');
+    data.push_back('B');
+    return {NineBitCodes(codes), data};
+}
+
 std::vector<ShrunkCase> ShrunkCases() {
     return {
         // The first code is output by its low 8 bits even above 255.
@@ -54,18 +71,26 @@ std::vector<ShrunkCase> ShrunkCases() {
         // A code can be read while it is still free: previous string plus its first byte.
         {"CodeReadWhileFree", NineBitCodes({65, 257, 258}), Str("AAAAAA"), unzip::ExtractOk},
         {"EmptyEntry", {}, {}, unzip::ExtractOk},
+        // 257 is defined first and read again only after far more output than is kept
+        // to copy strings from: it is found along its chain.
+        {"CodeReadLongAfterItsStringWasOutput", LongAgo().packed, LongAgo().data, unzip::ExtractOk},
     };
 }
 
 class Shrunk : public LegacyTest, public ::testing::WithParamInterface<ShrunkCase> {};
 
+// Both with strings copied from earlier output and with every string walked along its chain.
 TEST_P(Shrunk, DecodesOrRefuses) {
     const ShrunkCase& c = GetParam();
-    const Extracted e = ExtractItem(PackedItem(1, c.data, c.packed));
-    EXPECT_EQ(e.result, c.result);
-    EXPECT_EQ(e.exists, c.result == unzip::ExtractOk);
-    if (e.exists) {
-        EXPECT_TRUE(e.content == c.data);
+    for (const bool copies : {true, false}) {
+        SCOPED_TRACE(copies ? "copies" : "chains");
+        decoder_.SetFastUnshrink(copies);
+        const Extracted e = ExtractItem(PackedItem(1, c.data, c.packed));
+        EXPECT_EQ(e.result, c.result);
+        EXPECT_EQ(e.exists, c.result == unzip::ExtractOk);
+        if (e.exists) {
+            EXPECT_TRUE(e.content == c.data);
+        }
     }
 }
 
