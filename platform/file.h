@@ -46,6 +46,7 @@ private:
 
     std::intptr_t handle_ = -1;  // the host's file descriptor or handle; -1 when closed
     std::string path_;           // the Windows path it was opened by, for failure notes
+    bool created_ = false;       // made by this opening: no attributes are stored for it yet
 };
 
 int RemoveFile(std::string_view winPath);

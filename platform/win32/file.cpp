@@ -100,13 +100,14 @@ File::~File() {
 }
 
 File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)), path_(std::move(other.path_)), created_(other.created_) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         if (handle_ != kNoHandle) ::CloseHandle(AsHandle(handle_));
         handle_ = std::exchange(other.handle_, kNoHandle);
         path_ = std::move(other.path_);
+        created_ = other.created_;
     }
     return *this;
 }

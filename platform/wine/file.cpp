@@ -51,7 +51,8 @@ bool HasOtherNames(const std::string& host) {
 // writing is never reached through a link at its last component: a link in the place of
 // an installed file would have its target overwritten (folders above are the caller's
 // to check, see no_follow.h).
-int OpenHostFd(std::string_view winPath, int flags, int& fd) {
+int OpenHostFd(std::string_view winPath, int flags, int& fd, bool& created) {
+    created = false;
     const auto host = ToHostPath(winPath);
     if (!host) {
         NoteUnresolved(winPath);
@@ -62,14 +63,16 @@ int OpenHostFd(std::string_view winPath, int flags, int& fd) {
     // A file that this very call brings into being is neither read-only nor a folder.
     if (flags & O_CREAT) {
         fd = open(host->c_str(), flags | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return IoOk;
+        created = fd >= 0;
+        if (created) return IoOk;
         if (errno != EEXIST || (flags & O_EXCL)) return Failed(winPath, errno, *host);
         if (IsHostLink(*host)) return LinkRefused(winPath);
         // A file with other names (hard links) is replaced, not truncated: truncating
         // would write into every other name, wherever it lies.
         if (HasOtherNames(*host) && !IsHostReadOnly(*host) && unlink(host->c_str()) == 0) {
             fd = open(host->c_str(), flags | O_EXCL | O_CLOEXEC, 0666);
-            return fd >= 0 ? int(IoOk) : Failed(winPath, errno, *host);
+            created = fd >= 0;
+            return created ? int(IoOk) : Failed(winPath, errno, *host);
         }
     }
     // The read-only attribute refuses writing even to a privileged user, as on Windows.
@@ -91,9 +94,9 @@ int OpenHostFd(std::string_view winPath, int flags, int& fd) {
     return IoOk;
 }
 
-int OpenHost(std::string_view winPath, int flags, std::intptr_t& handle) {
+int OpenHost(std::string_view winPath, int flags, std::intptr_t& handle, bool& created) {
     int fd = -1;
-    const int result = OpenHostFd(winPath, flags, fd);
+    const int result = OpenHostFd(winPath, flags, fd, created);
     handle = fd;
     return result;
 }
@@ -105,13 +108,14 @@ File::~File() {
 }
 
 File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_)), created_(other.created_) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         if (handle_ >= 0) close(Fd());
         handle_ = std::exchange(other.handle_, -1);
         path_ = std::move(other.path_);
+        created_ = other.created_;
     }
     return *this;
 }
@@ -119,25 +123,25 @@ File& File::operator=(File&& other) noexcept {
 int File::OpenRead(std::string_view winPath) {
     Close();
     path_ = winPath;
-    return OpenHost(winPath, O_RDONLY, handle_);
+    return OpenHost(winPath, O_RDONLY, handle_, created_);
 }
 
 int File::OpenWrite(std::string_view winPath) {
     Close();
     path_ = winPath;
-    return OpenHost(winPath, O_RDWR, handle_);
+    return OpenHost(winPath, O_RDWR, handle_, created_);
 }
 
 int File::Create(std::string_view winPath) {
     Close();
     path_ = winPath;
-    return OpenHost(winPath, O_WRONLY | O_CREAT | O_TRUNC, handle_);
+    return OpenHost(winPath, O_WRONLY | O_CREAT | O_TRUNC, handle_, created_);
 }
 
 int File::CreateNew(std::string_view winPath) {
     Close();
     path_ = winPath;
-    return OpenHost(winPath, O_WRONLY | O_CREAT | O_EXCL, handle_);
+    return OpenHost(winPath, O_WRONLY | O_CREAT | O_EXCL, handle_, created_);
 }
 
 int File::Read(void* buffer, std::size_t n, std::size_t& got) {
@@ -204,7 +208,9 @@ int File::WriteAttributes(std::uint32_t attributes) {
     if (fstat(Fd(), &st) != 0) return IoResultFromErrno(errno);
     const mode_t mode = ModeForAttributes(st.st_mode & 07777, attributes);
     if (mode != (st.st_mode & 07777) && fchmod(Fd(), mode) != 0) return IoResultFromErrno(errno);
-    WriteDosAttrib(Fd(), attributes);
+    // A file just made has no stored bits to remove.
+    if (!created_ || (attributes & kStoredDosBits)) WriteDosAttrib(Fd(), attributes);
+    created_ = false;
     return IoOk;
 }
 

@@ -117,6 +117,36 @@ TEST_F(DriveT, AnOpenFileTakesAttributesAsByPath) {
     EXPECT_NE(file.WriteAttributes(0), plat::IoOk);
 }
 
+// Creating skips removing stored bits only when the file is new: one made over a hidden
+// file keeps no stale bits, and a new one takes the bits it is given.
+TEST_F(DriveT, ACreatedFileTakesOnlyTheBitsItIsGiven) {
+    WriteHost("probe");
+    if (!HostKeepsXattrs(Host("probe"))) GTEST_SKIP() << "no user extended attributes here";
+    const struct {
+        const char* name;
+        bool existsHidden;
+        std::uint32_t set;
+        const char* stored;
+    } cases[] = {
+        {"over_hidden", true, 0, ""},
+        {"over_hidden_archive", true, plat::AttrArchive, ""},
+        {"over_hidden_system", true, plat::AttrSystem, "0x4"},
+        {"new_plain", false, 0, ""},
+        {"new_hidden", false, plat::AttrHidden, "0x2"},
+    };
+    for (const auto& c : cases) {
+        if (c.existsHidden) {
+            WriteHost(c.name);
+            ASSERT_EQ(setxattr(Host(c.name).c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+        }
+        plat::File file;
+        ASSERT_EQ(file.Create(std::string("T:\\") + c.name), plat::IoOk) << c.name;
+        EXPECT_EQ(file.WriteAttributes(c.set), plat::IoOk) << c.name;
+        EXPECT_EQ(file.Close(), plat::IoOk) << c.name;
+        EXPECT_EQ(DosAttribOf(Host(c.name)), c.stored) << c.name;
+    }
+}
+
 TEST_F(DriveT, ReadsWhatWineStored) {
     WriteHost("f");
     if (!HostKeepsXattrs(Host("f"))) GTEST_SKIP() << "no user extended attributes here";
