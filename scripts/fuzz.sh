@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (tests/fuzz) with clang++-14 and runs each for a fixed
 # time, starting from the seed corpus in tests/fuzz/corpus. Fails on any crash,
-# sanitizer report, leak, or an input that runs longer than 10 seconds.
+# sanitizer report, leak, or an input that runs longer than the time allowed.
 #   scripts/fuzz.sh [seconds per target, default 30] [build folder, default build-fuzz] [targets...]
 # With KX_FUZZ_GROW=1 the inputs found that add coverage to tests/fuzz/corpus are
 # merged into it (the seeds stay as they are), so that a long run leaves its gain behind.
+# KX_FUZZ_TIMEOUT (seconds, default 10) is the longest one input may take; a long run in
+# the background of a loaded machine needs more, as its inputs wait for the processor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -21,7 +23,7 @@ for t in $targets; do
     cp -r "tests/fuzz/corpus/$t/." "$work/" 2>/dev/null || true
     log="$build/fuzz_$t.log"
     if (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "./fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+        "./fuzz_$t" -max_total_time="$seconds" -timeout="${KX_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -max_len=16384 \
         -print_final_stats=1 "$work" >"fuzz_$t.log" 2>&1); then
         runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
         features=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo "?")
