@@ -84,7 +84,8 @@ void RepeatFollowerSets(FollowerSets& sets) {
     for (unsigned x = 0; x < 256; ++x) {
         const unsigned width = sets.indexBits[x];
         if (width == 0 || width >= FollowerCountBits) continue;
-        for (unsigned i = 1u << width; i < FollowerSlots; ++i) sets.followers[x][i] = sets.followers[x][i & ((1u << width) - 1)];
+        std::uint8_t* const row = sets.followers[x];
+        for (unsigned i = 1u << width; i < FollowerSlots; ++i) row[i] = row[i & ((1u << width) - 1)];
     }
 }
 

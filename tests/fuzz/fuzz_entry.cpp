@@ -131,7 +131,8 @@ void CompareFastAndPlain(std::uint16_t method, const EntryInput& entry, unzip::D
     const unzip::DecoderState& a = fast.State();
     const unzip::DecoderState& b = plain.State();
     if (fastResult != plainResult || fastOut != plainOut || a.CrcRegister != b.CrcRegister ||
-        a.BytesConsumed != b.BytesConsumed || a.OutputWritten != b.OutputWritten || fastWrites != plainWrites)
+        a.BytesConsumed != b.BytesConsumed || a.OutputWritten != b.OutputWritten ||
+        fastWrites != plainWrites)
         std::abort();
     // Where the method stopped reading, when it ended well (a data descriptor is read from
     // there); how many of those bits sit in the accumulator may differ.
