@@ -58,6 +58,10 @@ public:
     void SetFastInflate(bool on) { state_.FastInflate = on; }
     // Unshrink's string copies, on by default; off, to compare them with the chain walk.
     void SetFastUnshrink(bool on) { state_.FastUnshrink = on; }
+    // Explode's and unreduce's fast loops, on by default; off, to compare them with the
+    // byte-wise path.
+    void SetFastExplode(bool on) { state_.FastExplode = on; }
+    void SetFastUnreduce(bool on) { state_.FastUnreduce = on; }
     // The state of the current or last extraction, for tests that look inside.
     DecoderState& State() { return state_; }
 

@@ -71,6 +71,7 @@ void DecoderState::UpdateCrc(const std::uint8_t* block, std::uint32_t n) {
 bool DecoderState::WriteWindow(std::uint16_t n) { return WriteOutput(OutputWindow, n); }
 
 bool DecoderState::WriteOutput(const std::uint8_t* block, std::uint16_t n) {
+    if (WriteLog) WriteLog->push_back({n, BytesConsumed});
     OutputWritten += n;
     if (OutputLimit >= 0 && OutputWritten > OutputLimit) {
         OutputOverrun = true;

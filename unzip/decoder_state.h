@@ -5,6 +5,7 @@
 // The values stay from one entry to the next; each entry sets what it needs.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/file.h"
 #include "unzip/archive_reader.h"
@@ -19,6 +20,14 @@ inline constexpr std::int32_t UnknownSizeMarker = 0x7FFFFF9B;
 inline constexpr std::uint16_t LowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007, 0x000F, 0x001F,
                                                  0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
                                                  0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
+
+// One write to the output, for tests that compare two ways of decoding: its size and the
+// input read from the archive by then.
+struct WriteRecord {
+    std::uint16_t Size = 0;
+    std::int32_t Consumed = 0;
+    bool operator==(const WriteRecord&) const = default;
+};
 
 struct DecoderState {
     // --- Input ---------------------------------------------------------------------------
@@ -46,6 +55,7 @@ struct DecoderState {
     std::int64_t OutputLimit = -1;
     std::int64_t OutputWritten = 0;
     bool OutputOverrun = false;
+    std::vector<WriteRecord>* WriteLog = nullptr;  // tests: every write is added (kept across entries)
 
     // --- Progress and the user interface -------------------------------------------------
     bool AbortFlag = false;
@@ -59,6 +69,10 @@ struct DecoderState {
     // Unshrink copies a string from where it was last output; off, every string is
     // walked along its chain of codes.
     bool FastUnshrink = true;
+    // Explode's and unreduce's fast loops; off, every item goes through the byte-wise
+    // reader and the wrapping window.
+    bool FastExplode = true;
+    bool FastUnreduce = true;
 
     void RefillInput();
     std::uint8_t ReadInputByte();

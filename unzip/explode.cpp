@@ -3,7 +3,9 @@
 // into a 4 KB or 8 KB dictionary. The codes are stored bit-inverted. There is no end
 // code: decoding stops once the uncompressed size is reached.
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "unzip/huffman.h"
 #include "unzip/legacy_fast.h"
@@ -161,86 +163,149 @@ struct QuickTables {
     QuickTable<QuickDistanceBits> distance;
 };
 
-// One loop for each of the four kinds; whether there is a literal tree and the width of
-// the low distance bits are fixed inside it. Items are decoded by single lookups while
-// the input buffer holds a word and the window has room for the longest match; the rest
-// (buffer ends, window ends, long codes) go through the general path one item at a time.
-// The flags change only when the input is refilled, which the quick path never does.
+// Walks a table with the complemented bits of a reader kept in locals that holds enough
+// bits for the code; null for an invalid code.
+inline const HuffEntry* WalkInverted(std::uint64_t& b, unsigned& count, const HuffEntry* table, unsigned rootBits) {
+    const HuffEntry* e = table + (~b & ((1u << rootBits) - 1));
+    while (e->Op > OpLiteral) {
+        if (e->Op == OpInvalid) return nullptr;
+        b >>= e->Bits;
+        count -= e->Bits;
+        e = e->SubTable + (~b & ((1u << (e->Op - OpLiteral)) - 1));
+    }
+    b >>= e->Bits;
+    count -= e->Bits;
+    return e;
+}
+
+// Behind the window, the farthest a match reaches back.
+constexpr unsigned MaxDistance = 8192;
+using FastOutput = LinearOutput<WindowSize, MaxDistance>;
+
+// Items decoded by single lookups, on locals, while the input buffer holds a word at each
+// item's start and the window has room for the longest match before its end, so that
+// nothing is read in or written out meanwhile; the rest goes through the byte-wise path
+// one item at a time. False on an invalid code.
 template <bool LiteralTree, unsigned LowDistanceBits>
-int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables& quick) {
+bool QuickItems(WideBits& bits, FastOutput& out, const Trees& trees, const QuickTables& quick,
+                std::int32_t& remaining) {
+    using Lit = QuickTable<QuickLiteralBits>;
+    using Len = QuickTable<QuickLengthBits>;
+    using Dist = QuickTable<QuickDistanceBits>;
+    const std::uint8_t* const in = bits.Input();
+    const int lastWordPos = bits.LastWordPos();
+    int pos;
+    std::uint64_t b;
+    unsigned count;
+    bits.Get(pos, b, count);
+    std::uint8_t* op = out.Cursor();
+    std::uint8_t* const opLast = out.Start() + WindowSize - MaxMatchLength - 8;
+    std::int32_t left = remaining;
+    bool valid = true;
+
+    while (left > 0 && pos <= lastWordPos && op <= opLast) {
+        std::uint64_t w;
+        std::memcpy(&w, in + pos, 8);
+        b |= w << count;
+        pos += static_cast<int>((63 - count) >> 3);
+        count |= 56;
+        if (b & 1) {
+            if constexpr (LiteralTree) {
+                const std::uint32_t q = quick.literal.entry[(~b >> 1) & Lit::Mask];
+                if (Lit::Length(q)) {
+                    b >>= 1 + Lit::Length(q);
+                    count -= 1 + Lit::Length(q);
+                    *op++ = static_cast<std::uint8_t>(Lit::Value(q));
+                } else {
+                    b >>= 1;
+                    count -= 1;
+                    const HuffEntry* e = WalkInverted(b, count, trees.literal, unsigned(trees.literalBits));
+                    if (!e) {
+                        valid = false;
+                        break;
+                    }
+                    *op++ = static_cast<std::uint8_t>(e->Value);
+                }
+            } else {
+                *op++ = static_cast<std::uint8_t>(b >> 1);
+                b >>= 9;
+                count -= 9;
+            }
+            --left;
+            continue;
+        }
+        unsigned distance = static_cast<unsigned>(b >> 1) & ((1u << LowDistanceBits) - 1);
+        b >>= 1 + LowDistanceBits;
+        count -= 1 + LowDistanceBits;
+        std::uint32_t q = quick.distance.entry[~b & Dist::Mask];
+        if (Dist::Length(q)) {
+            b >>= Dist::Length(q);
+            count -= Dist::Length(q);
+            distance += Dist::Value(q);
+        } else {
+            const HuffEntry* e = WalkInverted(b, count, trees.distance, unsigned(trees.distanceBits));
+            if (!e) {
+                valid = false;
+                break;
+            }
+            distance += e->Value;
+        }
+        unsigned length;
+        bool extra;
+        q = quick.length.entry[~b & Len::Mask];
+        if (Len::Length(q)) {
+            b >>= Len::Length(q);
+            count -= Len::Length(q);
+            length = Len::Value(q);
+            extra = Len::HasExtra(q);
+        } else {
+            const HuffEntry* e = WalkInverted(b, count, trees.length, unsigned(trees.lengthBits));
+            if (!e) {
+                valid = false;
+                break;
+            }
+            length = e->Value;
+            extra = e->Op != 0;
+        }
+        if (extra) {
+            length += static_cast<unsigned>(b & ((1u << LongLengthBits) - 1));
+            b >>= LongLengthBits;
+            count -= LongLengthBits;
+        }
+        left -= static_cast<std::int32_t>(length);
+        FastOutput::CopyWords(op, op - distance, length);
+        op += length;
+    }
+    bits.Set(pos, b, count);
+    out.SetCursor(op);
+    remaining = left;
+    return valid;
+}
+
+// One loop for each of the four kinds; whether there is a literal tree and the width of
+// the low distance bits are fixed inside it. Every item can go through the byte-wise
+// path, which refills the input and writes the window out; with the fast loop, most go
+// through QuickItems instead. The flags change only when the input is refilled.
+template <bool LiteralTree, unsigned LowDistanceBits, bool Fast>
+int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables* quick) {
     const HuffEntry* const literalTable = trees.literal;
     const HuffEntry* const lengthTable = trees.length;
     const HuffEntry* const distanceTable = trees.distance;
     const unsigned literalBits = static_cast<unsigned>(trees.literalBits);
     const unsigned lengthBits = static_cast<unsigned>(trees.lengthBits);
     const unsigned distanceBits = static_cast<unsigned>(trees.distanceBits);
-    using Lit = QuickTable<QuickLiteralBits>;
-    using Len = QuickTable<QuickLengthBits>;
-    using Dist = QuickTable<QuickDistanceBits>;
     s.BitBuffer = 0;
     s.BitCount = 0;
     WideBits bits(s);
-    SlidingOutput<WindowSize> out(s);
+    std::conditional_t<Fast, FastOutput, SlidingOutput<WindowSize>> out(s);
     std::int32_t remaining = s.UncompressedSize;
 
     while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
-        while (remaining > 0 && bits.CanLoadWord() && out.HasRoom(MaxMatchLength)) {
-            bits.LoadWord();
-            const std::uint64_t b = bits.Bits();
-            if (b & 1) {
-                bits.Drop(1);
-                std::uint8_t literal;
-                if constexpr (LiteralTree) {
-                    const std::uint32_t q = quick.literal.entry[(~b >> 1) & Lit::Mask];
-                    if (Lit::Length(q)) {
-                        bits.Drop(Lit::Length(q));
-                        literal = static_cast<std::uint8_t>(Lit::Value(q));
-                    } else {
-                        const HuffEntry* e = DecodeInverted(bits, literalTable, literalBits);
-                        if (!e) return ExtractBadData;
-                        literal = static_cast<std::uint8_t>(e->Value);
-                    }
-                } else {
-                    literal = static_cast<std::uint8_t>(b >> 1);
-                    bits.Drop(8);
-                }
-                --remaining;
-                out.PutNear(literal);
-                continue;
-            }
-            unsigned distance = static_cast<unsigned>(b >> 1) & ((1u << LowDistanceBits) - 1);
-            bits.Drop(1 + LowDistanceBits);
-            std::uint32_t q = quick.distance.entry[~bits.Bits() & Dist::Mask];
-            if (Dist::Length(q)) {
-                bits.Drop(Dist::Length(q));
-                distance += Dist::Value(q);
-            } else {
-                const HuffEntry* e = DecodeInverted(bits, distanceTable, distanceBits);
-                if (!e) return ExtractBadData;
-                distance += e->Value;
-            }
-            unsigned length;
-            q = quick.length.entry[~bits.Bits() & Len::Mask];
-            bool extra;
-            if (Len::Length(q)) {
-                bits.Drop(Len::Length(q));
-                length = Len::Value(q);
-                extra = Len::HasExtra(q);
-            } else {
-                const HuffEntry* e = DecodeInverted(bits, lengthTable, lengthBits);
-                if (!e) return ExtractBadData;
-                length = e->Value;
-                extra = e->Op != 0;
-            }
-            if (extra) {
-                length += bits.Peek(LongLengthBits);
-                bits.Drop(LongLengthBits);
-            }
-            remaining -= static_cast<std::int32_t>(length);
-            out.CopyNear(distance, length);
+        if constexpr (Fast) {
+            if (!QuickItems<LiteralTree, LowDistanceBits>(bits, out, trees, *quick, remaining))
+                return ExtractBadData;
+            if (remaining <= 0) break;
         }
-        if (remaining <= 0) break;
-
         bits.Fetch(1);
         const std::uint32_t isLiteral = bits.Peek(1);
         bits.Drop(1);
@@ -273,6 +338,16 @@ int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables& quick) {
     return s.InputExhausted ? ExtractReadFailed : ExtractOk;
 }
 
+template <bool LiteralTree, unsigned LowDistanceBits>
+int ExplodeKind(DecoderState& s, const Trees& trees) {
+    if (!s.FastExplode) return ExplodeLoop<LiteralTree, LowDistanceBits, false>(s, trees, nullptr);
+    auto quick = std::make_unique<QuickTables>();
+    if (LiteralTree) quick->literal.Build(trees.literal, static_cast<unsigned>(trees.literalBits));
+    quick->length.Build(trees.length, static_cast<unsigned>(trees.lengthBits));
+    quick->distance.Build(trees.distance, static_cast<unsigned>(trees.distanceBits));
+    return ExplodeLoop<LiteralTree, LowDistanceBits, true>(s, trees, quick.get());
+}
+
 }  // namespace
 
 int Explode(DecoderState& s) {
@@ -292,14 +367,8 @@ int Explode(DecoderState& s) {
         ExtractOk)
         return ExtractBadData;
 
-    auto quick = std::make_unique<QuickTables>();
-    if (literalTree) quick->literal.Build(trees.literal, static_cast<unsigned>(trees.literalBits));
-    quick->length.Build(trees.length, static_cast<unsigned>(trees.lengthBits));
-    quick->distance.Build(trees.distance, static_cast<unsigned>(trees.distanceBits));
-
-    if (literalTree)
-        return bigDictionary ? ExplodeLoop<true, 7>(s, trees, *quick) : ExplodeLoop<true, 6>(s, trees, *quick);
-    return bigDictionary ? ExplodeLoop<false, 7>(s, trees, *quick) : ExplodeLoop<false, 6>(s, trees, *quick);
+    if (literalTree) return bigDictionary ? ExplodeKind<true, 7>(s, trees) : ExplodeKind<true, 6>(s, trees);
+    return bigDictionary ? ExplodeKind<false, 7>(s, trees) : ExplodeKind<false, 6>(s, trees);
 }
 
 }  // namespace unzip

@@ -64,6 +64,21 @@ public:
         return v;
     }
 
+    // For a loop that keeps the reader in locals: the input, the last position a word
+    // loads from, and the state taken out and put back.
+    const std::uint8_t* Input() const { return in_; }
+    int LastWordPos() const { return last_ - 7; }
+    void Get(int& pos, std::uint64_t& buffer, unsigned& count) const {
+        pos = pos_;
+        buffer = buffer_;
+        count = count_;
+    }
+    void Set(int pos, std::uint64_t buffer, unsigned count) {
+        pos_ = pos;
+        buffer_ = buffer;
+        count_ = count;
+    }
+
     // Hands the reader back to the decoder state, whole surplus bytes returned to the
     // input buffer as far as they came from it.
     void Store() {

@@ -3,9 +3,14 @@
 // chunks that never cross the window's end, or by words while they stay well inside it.
 // Until the window has been written once, a match source at or past the write position
 // lies before the entry's first byte and reads as zeros.
+//
+// LinearOutput is the same window for the fast loops: written out at the same points and
+// in the same sizes, but kept in a straight buffer behind the last History bytes of the
+// output (zeros before the entry's first byte), so that no match source ever wraps.
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "unzip/decoder_state.h"
 
@@ -91,6 +96,115 @@ private:
     std::uint8_t* const window_;
     unsigned pos_ = 0;
     bool firstPass_ = true;
+};
+
+template <unsigned Size, unsigned History>
+class LinearOutput {
+    static_assert(History <= Size);
+
+public:
+    // Behind the window's end, for the overrun of a match copied in whole pieces.
+    static constexpr unsigned Slack = 64;
+
+    explicit LinearOutput(DecoderState& s)
+        : s_(s), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(History + Size + Slack)),
+          start_(buffer_.get() + History) {
+        std::memset(buffer_.get(), 0, History);
+    }
+    LinearOutput(const LinearOutput&) = delete;
+    LinearOutput& operator=(const LinearOutput&) = delete;
+
+    // The window's first byte and the write position, for a loop that keeps it in a local.
+    std::uint8_t* Start() const { return start_; }
+    std::uint8_t* Cursor() const { return start_ + pos_; }
+    // Only inside the window, never at its end.
+    void SetCursor(std::uint8_t* at) { pos_ = static_cast<unsigned>(at - start_); }
+
+    bool HasRoom(unsigned n) const { return pos_ + n + 8 <= Size; }
+    // Only with HasRoom(1).
+    void PutNear(std::uint8_t byte) { start_[pos_++] = byte; }
+    // Only with HasRoom(length); distance is 1 to History.
+    void CopyNear(unsigned distance, unsigned length) {
+        std::uint8_t* const dst = start_ + pos_;
+        pos_ += length;
+        CopyBytes(dst, dst - distance, length);
+    }
+
+    // False when the window had to be written and the write failed.
+    bool Put(std::uint8_t byte) {
+        start_[pos_++] = byte;
+        return pos_ != Size || WrapAround();
+    }
+    // distance is 1 to History.
+    bool Copy(unsigned distance, unsigned length) {
+        while (length > 0) {
+            unsigned chunk = Size - pos_;
+            if (chunk > length) chunk = length;
+            std::uint8_t* const dst = start_ + pos_;
+            CopyBytes(dst, dst - distance, chunk);
+            pos_ += chunk;
+            length -= chunk;
+            if (pos_ == Size && !WrapAround()) return false;
+        }
+        return true;
+    }
+
+    bool Finish() { return s_.WriteOutput(start_, static_cast<std::uint16_t>(pos_)); }
+
+    // length bytes from src to dst, src before dst; overlapping, each byte copied reads
+    // what was written distance bytes before it. Writes up to Slack - 1 bytes beyond.
+    static void CopyWords(std::uint8_t* dst, const std::uint8_t* src, unsigned length) {
+        std::uint8_t* const end = dst + length;
+        const auto distance = static_cast<std::size_t>(dst - src);
+        if (distance >= 16) {
+            do {
+                std::uint8_t piece[16];
+                std::memcpy(piece, src, 16);
+                std::memcpy(dst, piece, 16);
+                src += 16;
+                dst += 16;
+            } while (dst < end);
+        } else if (distance >= 8) {
+            do {
+                std::uint64_t w;
+                std::memcpy(&w, src, 8);
+                std::memcpy(dst, &w, 8);
+                src += 8;
+                dst += 8;
+            } while (dst < end);
+        } else {
+            // A pattern of distance bytes: the first word repeated whole patterns apart.
+            std::uint8_t first[8];
+            for (unsigned i = 0; i < 8; ++i) first[i] = src[i % distance];
+            const std::size_t step = 8 - 8 % distance;
+            do {
+                std::memcpy(dst, first, 8);
+                dst += step;
+            } while (dst < end);
+        }
+    }
+
+private:
+    // Exactly length bytes, for the copies that may reach the window's end.
+    static void CopyBytes(std::uint8_t* dst, const std::uint8_t* src, unsigned length) {
+        if (static_cast<std::size_t>(dst - src) >= length) {
+            std::memcpy(dst, src, length);
+            return;
+        }
+        for (unsigned i = 0; i < length; ++i) dst[i] = src[i];
+    }
+    // Writes the window and keeps its last History bytes in front of it.
+    bool WrapAround() {
+        pos_ = 0;
+        const bool written = s_.WriteOutput(start_, static_cast<std::uint16_t>(Size));
+        std::memcpy(buffer_.get(), start_ + Size - History, History);
+        return written;
+    }
+
+    DecoderState& s_;
+    const std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint8_t* const start_;
+    unsigned pos_ = 0;
 };
 
 }  // namespace unzip

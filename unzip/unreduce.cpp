@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "unzip/legacy_fast.h"
 #include "unzip/methods.h"
@@ -70,24 +71,106 @@ enum class Expansion {
     DistanceByte,  // the low distance byte: the match is copied
 };
 
-}  // namespace
+// Behind the window, the farthest a match reaches back (compression factor 4).
+constexpr unsigned MaxDistance = 4096;
+using FastOutput = LinearOutput<ReduceWindow, MaxDistance>;
+// The most bits of one item: the intro byte, the length byte, the long length byte and
+// the low distance byte, each coded in at most nine bits.
+constexpr unsigned MaxItemBits = 4 * 9;
 
-int Unreduce(DecoderState& s, int method) {
-    s.InputExhausted = false;
-    s.BitBuffer = 0;
-    s.BitCount = 0;
-    s.InputPos = 0;
-    s.InputLast = -1;
-    const int reduceFactor = method - 1;
-    if (reduceFactor < 1 || reduceFactor > 4) return ExtractUnsupported;
-    const FactorRow factor = Factors[reduceFactor];
+// For the fast loop, each follower set repeated to fill its 64 slots, so that a set's
+// member can be looked up by the next six bits before its index width is known.
+void RepeatFollowerSets(FollowerSets& sets) {
+    for (unsigned x = 0; x < 256; ++x) {
+        const unsigned width = sets.indexBits[x];
+        if (width == 0 || width >= FollowerCountBits) continue;
+        std::uint8_t* const row = sets.followers[x];
+        for (unsigned i = 1u << width; i < FollowerSlots; ++i) row[i] = row[i & ((1u << width) - 1)];
+    }
+}
 
-    const auto owned = std::make_unique<FollowerSets>();  // zero-filled
-    FollowerSets& sets = *owned;
-    WideBits bits(s);
-    LoadFollowerSets(bits, sets);
+// Whole items (a byte, or a match with all its bytes) on locals, while the reader holds
+// the bits of one item or the input buffer a word to load them, and the window has room
+// for the longest match before its end: nothing is read in or written out meanwhile.
+// Starts and ends between items; previous is the byte decoded last.
+template <int ReduceFactor>
+void QuickItems(WideBits& bits, FastOutput& out, const FollowerSets& sets, unsigned& previous,
+                std::int32_t& remaining) {
+    constexpr FactorRow factor = Factors[ReduceFactor];
+    const std::uint8_t* const in = bits.Input();
+    const int lastWordPos = bits.LastWordPos();
+    int pos;
+    std::uint64_t b;
+    unsigned count;
+    bits.Get(pos, b, count);
+    std::uint8_t* op = out.Cursor();
+    std::uint8_t* const opLast = out.Start() + ReduceWindow - MaxMatch - 8;
+    std::int32_t left = remaining;
+    unsigned prev = previous;
 
-    SlidingOutput<ReduceWindow> out(s);
+    // One code: a plain byte when the set is empty or the flag bit is set, else a member.
+    auto next = [&]() {
+        const unsigned width = sets.indexBits[prev];
+        const unsigned member = sets.followers[prev][(b >> 1) & (FollowerSlots - 1)];
+        unsigned byte, used;
+        if (width == 0) {
+            byte = static_cast<unsigned>(b & 0xFF);
+            used = 8;
+        } else if (b & 1) {
+            byte = static_cast<unsigned>((b >> 1) & 0xFF);
+            used = 9;
+        } else {
+            byte = member;
+            used = 1 + width;
+        }
+        b >>= used;
+        count -= used;
+        prev = byte;
+        return byte;
+    };
+
+    while (left > 0 && op <= opLast) {
+        if (count < MaxItemBits) {
+            if (pos > lastWordPos) break;
+            std::uint64_t w;
+            std::memcpy(&w, in + pos, 8);
+            b |= w << count;
+            pos += static_cast<int>((63 - count) >> 3);
+            count |= 56;
+        }
+        const unsigned byte = next();
+        if (byte != MatchIntro) {
+            *op++ = static_cast<std::uint8_t>(byte);
+            --left;
+            continue;
+        }
+        const unsigned matchByte = next();
+        if (matchByte == 0) {
+            *op++ = MatchIntro;
+            --left;
+            continue;
+        }
+        unsigned length = matchByte & factor.lengthMask;
+        if (length == factor.lengthMask) length += next();
+        const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + next() + 1;
+        length += MinMatch;
+        left -= static_cast<std::int32_t>(length);
+        FastOutput::CopyWords(op, op - distance, length);
+        op += length;
+    }
+    bits.Set(pos, b, count);
+    out.SetCursor(op);
+    remaining = left;
+    previous = prev;
+}
+
+// One loop per compression factor. Every code can go through the byte-wise path, which
+// refills the input and writes the window out; with the fast loop, most items go through
+// QuickItems instead. The flags change only when the input is refilled.
+template <int ReduceFactor, bool Fast>
+int UnreduceLoop(DecoderState& s, WideBits& bits, const FollowerSets& sets) {
+    constexpr FactorRow factor = Factors[ReduceFactor];
+    std::conditional_t<Fast, FastOutput, SlidingOutput<ReduceWindow>> out(s);
     std::int32_t remaining = s.UncompressedSize;
     unsigned previous = 0;  // the byte decoded last, whose follower set codes the next
     Expansion state = Expansion::Plain;
@@ -112,9 +195,8 @@ int Unreduce(DecoderState& s, int method) {
         previous = byte;
         return byte;
     };
-    // Expands one decoded byte; Near when the window has room for the longest match, so
-    // that nothing is written out meanwhile. False when a write failed.
-    auto expand = [&]<bool Near>(unsigned byte) {
+    // Expands one decoded byte; false when a write failed.
+    auto expand = [&](unsigned byte) {
         switch (state) {
         case Expansion::Plain:
             if (byte == MatchIntro) {
@@ -122,19 +204,11 @@ int Unreduce(DecoderState& s, int method) {
                 return true;
             }
             --remaining;
-            if constexpr (Near) {
-                out.PutNear(static_cast<std::uint8_t>(byte));
-                return true;
-            }
             return out.Put(static_cast<std::uint8_t>(byte));
         case Expansion::AfterIntro:
             if (byte == 0) {
                 state = Expansion::Plain;
                 --remaining;
-                if constexpr (Near) {
-                    out.PutNear(MatchIntro);
-                    return true;
-                }
                 return out.Put(MatchIntro);
             }
             matchByte = byte;
@@ -151,48 +225,60 @@ int Unreduce(DecoderState& s, int method) {
         const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + byte + 1;
         remaining -= static_cast<std::int32_t>(length + MinMatch);
         state = Expansion::Plain;
-        if (Near || out.HasRoom(length + MinMatch)) {
+        if (out.HasRoom(length + MinMatch)) {
             out.CopyNear(distance, length + MinMatch);
             return true;
         }
         return out.Copy(distance, length + MinMatch);
     };
 
-    // While the input buffer holds a word and the window has room for the longest match,
-    // bytes go without looking at the flags, which change only when the input is refilled.
     while (remaining > 0 && !s.AbortFlag && !s.InputExhausted) {
-        while (remaining > 0 && bits.CanLoadWord() && out.HasRoom(MaxMatch)) {
-            bits.LoadWord();
-            // Six codes of at most nine bits each come out of one load.
-            for (int k = 0; k < 6 && remaining > 0 && out.HasRoom(MaxMatch); ++k) {
-                const std::uint64_t b = bits.Bits();
-                const unsigned indexBits = sets.indexBits[previous];
-                unsigned byte;
-                if (indexBits == 0) {
-                    byte = static_cast<unsigned>(b & 0xFF);
-                    bits.Drop(8);
-                } else if (b & 1) {
-                    byte = static_cast<unsigned>((b >> 1) & 0xFF);
-                    bits.Drop(9);
-                } else {
-                    byte = sets.followers[previous][(b >> 1) & ((1u << indexBits) - 1)];
-                    bits.Drop(1 + indexBits);
-                }
-                previous = byte;
-                if (state == Expansion::Plain && byte != MatchIntro) {
-                    --remaining;
-                    out.PutNear(static_cast<std::uint8_t>(byte));
-                    continue;
-                }
-                expand.template operator()<true>(byte);
+        if constexpr (Fast) {
+            if (state == Expansion::Plain) {
+                QuickItems<ReduceFactor>(bits, out, sets, previous, remaining);
+                if (remaining <= 0) break;
             }
         }
-        if (remaining <= 0) break;
-        if (!expand.template operator()<false>(nextByte())) return ExtractWriteFailed;
+        if (!expand(nextByte())) return ExtractWriteFailed;
     }
     if (s.AbortFlag) return ExtractAborted;
     if (!out.Finish()) return ExtractWriteFailed;
     return s.InputExhausted ? ExtractReadFailed : ExtractOk;
+}
+
+template <int ReduceFactor>
+int UnreduceFactor(DecoderState& s, WideBits& bits, FollowerSets& sets) {
+    if (!s.FastUnreduce) return UnreduceLoop<ReduceFactor, false>(s, bits, sets);
+    RepeatFollowerSets(sets);
+    return UnreduceLoop<ReduceFactor, true>(s, bits, sets);
+}
+
+}  // namespace
+
+int Unreduce(DecoderState& s, int method) {
+    s.InputExhausted = false;
+    s.BitBuffer = 0;
+    s.BitCount = 0;
+    s.InputPos = 0;
+    s.InputLast = -1;
+    const int reduceFactor = method - 1;
+    if (reduceFactor < 1 || reduceFactor > 4) return ExtractUnsupported;
+
+    const auto owned = std::make_unique<FollowerSets>();  // zero-filled
+    FollowerSets& sets = *owned;
+    WideBits bits(s);
+    LoadFollowerSets(bits, sets);
+
+    switch (reduceFactor) {
+    case 1:
+        return UnreduceFactor<1>(s, bits, sets);
+    case 2:
+        return UnreduceFactor<2>(s, bits, sets);
+    case 3:
+        return UnreduceFactor<3>(s, bits, sets);
+    default:
+        return UnreduceFactor<4>(s, bits, sets);
+    }
 }
 
 }  // namespace unzip

@@ -12,6 +12,7 @@
 #include "tests/support/little_endian_writer.h"
 #include "unzip/decoder.h"
 #include "unzip/little_endian.h"
+#include "unzip/results.h"
 
 namespace kxfuzz {
 namespace {
@@ -114,6 +115,32 @@ int ExtractOne(std::uint16_t method, const EntryInput& entry, unzip::Decoder& de
     }
     std::remove((ScratchHost() + "/out.bin").c_str());
     return result;
+}
+
+void CompareFastAndPlain(std::uint16_t method, const EntryInput& entry, unzip::Decoder& fast,
+                         unzip::Decoder& plain) {
+    std::vector<std::uint8_t> fastOut, plainOut;
+    std::vector<unzip::WriteRecord> fastWrites, plainWrites;
+    fast.State().WriteLog = &fastWrites;
+    plain.State().WriteLog = &plainWrites;
+    const int fastResult = ExtractOne(method, entry, fast, &fastOut);
+    const int plainResult = ExtractOne(method, entry, plain, &plainOut);
+    fast.State().WriteLog = nullptr;
+    plain.State().WriteLog = nullptr;
+    if (fastResult < -1 || fastResult > 7) std::abort();  // every outcome is a result code
+    const unzip::DecoderState& a = fast.State();
+    const unzip::DecoderState& b = plain.State();
+    if (fastResult != plainResult || fastOut != plainOut || a.CrcRegister != b.CrcRegister ||
+        a.BytesConsumed != b.BytesConsumed || a.OutputWritten != b.OutputWritten ||
+        fastWrites != plainWrites)
+        std::abort();
+    // Where the method stopped reading, when it ended well (a data descriptor is read from
+    // there); how many of those bits sit in the accumulator may differ.
+    auto bitsTaken = [](const unzip::DecoderState& s) {
+        return (std::int64_t(s.BytesConsumed) - (s.InputLast + 1) + s.InputPos) * 8 - s.BitCount;
+    };
+    const bool methodEnded = fastResult == unzip::ExtractOk || fastResult == unzip::ExtractCrcMismatch;
+    if (methodEnded && bitsTaken(a) != bitsTaken(b)) std::abort();
 }
 
 int RunDecoderTarget(std::uint16_t method, const std::uint8_t* input, std::size_t size) {

@@ -38,6 +38,11 @@ int ExtractOne(std::uint16_t method, const EntryInput& entry);
 int ExtractOne(std::uint16_t method, const EntryInput& entry, unzip::Decoder& decoder,
                std::vector<std::uint8_t>* written);
 
+// Extracts the entry with two decoders set to decode it two ways and aborts unless both
+// end with the same result code, output, CRC and input read, and made the same writes.
+void CompareFastAndPlain(std::uint16_t method, const EntryInput& entry, unzip::Decoder& fast,
+                         unzip::Decoder& plain);
+
 // The common body of the decoder targets.
 int RunDecoderTarget(std::uint16_t method, const std::uint8_t* input, std::size_t size);
 

@@ -64,6 +64,72 @@ INSTANTIATE_TEST_SUITE_P(
         return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
     });
 
+// Explode's and unreduce's fast loops against their byte-wise paths, on what the encoders
+// made and on damaged forms of it: the same result and output, and the same writes, each
+// made with as much of the archive read.
+struct Damage {
+    std::string name;
+    // Changes the data the entry claims to hold and its packed bytes.
+    std::function<void(Bytes& data, Bytes& packed)> apply;
+};
+
+const Damage Damages[] = {
+    {"AsMade", [](Bytes&, Bytes&) {}},
+    {"CutShort", [](Bytes&, Bytes& packed) { packed.resize(packed.size() * 2 / 3); }},
+    {"BytesFlipped",
+     [](Bytes&, Bytes& packed) {
+         for (std::size_t i = packed.size() / 8; i < packed.size(); i += 61) packed[i] ^= 0x5A;
+     }},
+    {"SizeOverstated", [](Bytes& data, Bytes&) { data.resize(data.size() + 5000, 0); }},
+    {"SizeUnderstated", [](Bytes& data, Bytes&) { data.resize(data.size() / 2); }},
+};
+
+class FastAndPlain : public LegacyTest, public ::testing::WithParamInterface<std::tuple<Codec, NamedInput>> {};
+
+TEST_P(FastAndPlain, AgreeOnEveryWrite) {
+    const auto& [codec, input] = GetParam();
+    const Bytes packed = codec.encode(input.data);
+    for (const Damage& damage : Damages) {
+        SCOPED_TRACE(damage.name);
+        Bytes data = input.data;
+        Bytes damaged = packed;
+        damage.apply(data, damaged);
+        Extracted e[2];
+        std::vector<unzip::WriteRecord> writes[2];
+        std::int32_t consumed[2];
+        for (const bool fast : {false, true}) {
+            decoder_.SetFastExplode(fast);
+            decoder_.SetFastUnreduce(fast);
+            decoder_.State().WriteLog = &writes[fast];
+            e[fast] = ExtractItem(PackedItem(codec.method, data, damaged, codec.flags));
+            decoder_.State().WriteLog = nullptr;
+            consumed[fast] = decoder_.State().BytesConsumed;
+        }
+        decoder_.SetFastExplode(true);
+        decoder_.SetFastUnreduce(true);
+        EXPECT_EQ(e[1].result, e[0].result);
+        EXPECT_EQ(e[1].exists, e[0].exists);
+        EXPECT_TRUE(e[1].content == e[0].content);
+        EXPECT_TRUE(writes[1] == writes[0]) << writes[1].size() << " writes against " << writes[0].size();
+        EXPECT_EQ(consumed[1], consumed[0]);
+        if (damage.name == "AsMade") {
+            EXPECT_EQ(e[1].result, unzip::ExtractOk);
+        }
+    }
+}
+
+std::vector<Codec> FastCodecs() {
+    std::vector<Codec> codecs = Codecs();
+    std::erase_if(codecs, [](const Codec& c) { return c.method < 2 || c.method > 6; });
+    return codecs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Legacy, FastAndPlain, ::testing::Combine(::testing::ValuesIn(FastCodecs()), ::testing::ValuesIn(RoundTripInputs())),
+    [](const ::testing::TestParamInfo<FastAndPlain::ParamType>& info) {
+        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+    });
+
 const Bytes& Input(const std::string& name) {
     for (const NamedInput& i : RoundTripInputs())
         if (i.name == name) return i.data;
