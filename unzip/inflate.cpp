@@ -1,5 +1,6 @@
 // Inflate: the deflate format of RFC 1951, decoded into the 32 KB output window.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "unzip/huffman.h"
@@ -68,7 +69,7 @@ bool PutByte(DecoderState& s, std::uint8_t byte) {
     s.OutputWindow[s.WindowFill++] = byte;
     if (s.WindowFill < WindowSize) return true;
     s.WindowFill = 0;
-    return s.WriteWindow(WindowSize);
+    return WriteFullWindow(s);
 }
 
 int InflateStored(DecoderState& s) {
@@ -91,7 +92,7 @@ int InflateStored(DecoderState& s) {
             s.WindowFill = static_cast<std::uint16_t>(s.WindowFill + chunk);
             if (s.WindowFill == WindowSize) {
                 s.WindowFill = 0;
-                if (!s.WriteWindow(WindowSize)) return ExtractWriteFailed;
+                if (!WriteFullWindow(s)) return ExtractWriteFailed;
             }
             continue;
         }
@@ -208,10 +209,44 @@ int InflateBlock(DecoderState& s, bool& last) {
     }
 }
 
+// For the fast loop: the window moved into a buffer behind the history of its previous
+// contents, with slack after it for copies that write past a match's end. Both start as
+// the window; on leaving, the window gets what the byte-wise path would have left in it.
+class LinearWindow {
+public:
+    explicit LinearWindow(DecoderState& s) : s_(s), window_(s.OutputWindow) {
+        if (!s.FastInflate || !window_) return;
+        buffer_ = static_cast<std::uint8_t*>(std::malloc(2 * WindowSize + WindowSlack));
+        if (!buffer_) return;  // the byte-wise path then does it all
+        std::memcpy(buffer_, window_, WindowSize);
+        std::memcpy(buffer_ + WindowSize, window_, WindowSize);
+        std::memset(buffer_ + 2 * WindowSize, 0, WindowSlack);
+        s.WindowHistory = buffer_;
+        s.OutputWindow = buffer_ + WindowSize;
+    }
+    ~LinearWindow() {
+        if (!buffer_) return;
+        std::memcpy(window_, s_.OutputWindow, s_.WindowFill);
+        std::memcpy(window_ + s_.WindowFill, buffer_ + s_.WindowFill, WindowSize - s_.WindowFill);
+        s_.OutputWindow = window_;
+        s_.WindowHistory = nullptr;
+        std::free(buffer_);
+    }
+    LinearWindow(const LinearWindow&) = delete;
+    LinearWindow& operator=(const LinearWindow&) = delete;
+
+private:
+    static constexpr std::size_t WindowSlack = 64;
+    DecoderState& s_;
+    std::uint8_t* const window_;
+    std::uint8_t* buffer_ = nullptr;
+};
+
 }  // namespace
 
 int Inflate(DecoderState& s) {
     s.ResetInput();
+    LinearWindow linear(s);
     bool last = false;
     do {
         if (const int result = InflateBlock(s, last); result != ExtractOk) return result;
