@@ -7,6 +7,7 @@
 #include "unzip/inflate_codes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "unzip/little_endian.h"
@@ -99,9 +100,8 @@ bool CopyLinear(DecoderState& s, unsigned length, unsigned distance) {
 }
 
 // One symbol through the shared reader. KeepGoing after a literal or a match.
-int SlowSymbol(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
-               unsigned distanceBits) {
-    const HuffEntry* entry = DecodeSymbol(s, literals, literalBits);
+int SlowSymbol(DecoderState& s, const BlockCode& literals, const BlockCode& distances) {
+    const HuffEntry* entry = DecodeSymbol(s, literals.table, literals.rootBits);
     if (!entry) return ExtractBadData;
     if (entry->Op == OpLiteral) {
         s.OutputWindow[s.WindowFill++] = static_cast<std::uint8_t>(entry->Value);
@@ -113,7 +113,7 @@ int SlowSymbol(DecoderState& s, const HuffEntry* literals, const HuffEntry* dist
     }
     if (entry->Op == OpEndOfBlock) return ExtractOk;
     const unsigned length = entry->Value + TakeExtra(s, entry->Op);
-    const HuffEntry* far = DecodeSymbol(s, distances, distanceBits);
+    const HuffEntry* far = DecodeSymbol(s, distances.table, distances.rootBits);
     if (!far) return ExtractBadData;
     const unsigned distance = far->Value + TakeExtra(s, far->Op);
     const bool copied = s.WindowHistory ? CopyLinear(s, length, distance) : CopyMatch(s, length, distance);
@@ -139,71 +139,80 @@ constexpr unsigned KindOf(std::uint32_t e) { return (e >> 13) & 3; }
 constexpr bool IsLiterals(std::uint32_t e) { return (e & 0x6000) == 0; }
 constexpr bool IsBase(std::uint32_t e) { return (e & 0x6000) == KindBase << 13; }
 
-// The entry of a code that fits in `width` known index bits (the bits above are zero;
-// table entries repeat over the bits that follow a code, so they do not matter).
-const HuffEntry* ResolveCode(const HuffEntry* table, unsigned rootBits, unsigned index, unsigned width,
-                             unsigned& codeBits) {
-    if (!table) return nullptr;
-    const HuffEntry* entry = &table[index & ((1u << rootBits) - 1)];
-    unsigned used = 0;
-    while (entry->Op > OpLiteral) {
-        if (entry->Op == OpInvalid) return nullptr;
-        used += entry->Bits;
-        if (used >= width) return nullptr;
-        entry = &entry->SubTable[(index >> used) & ((1u << (entry->Op - OpLiteral)) - 1)];
-    }
-    if (entry->Op == OpInvalid || used + entry->Bits > width) return nullptr;
-    codeBits = used + entry->Bits;
-    return entry;
-}
-
 // A base value with its extra bits folded in where the index holds them.
-std::uint32_t PackBase(const HuffEntry& entry, unsigned codeBits, unsigned index, unsigned width) {
-    const unsigned extra = entry.Op;
+std::uint32_t PackBase(unsigned base, unsigned extra, unsigned codeBits, unsigned index, unsigned width) {
     const unsigned total = codeBits + extra;
-    if (total <= width)
-        return Pack(total, KindBase, total, entry.Value + ((index >> codeBits) & ((1u << extra) - 1)));
-    return Pack(total, KindBase, codeBits, entry.Value);
+    if (total <= width) return Pack(total, KindBase, total, base + ((index >> codeBits) & ((1u << extra) - 1)));
+    return Pack(total, KindBase, codeBits, base);
 }
 
-void PackLiterals(std::uint32_t* packed, const HuffEntry* table, unsigned rootBits) {
-    // Each index's first code once; a second literal's code is then the first code of the
-    // index shifted past the first, when it fits in the bits left (it reads no others).
-    constexpr unsigned Size = 1u << FastLiteralBits;
-    const HuffEntry* first[Size];
-    std::uint8_t firstBits[Size];
-    for (unsigned index = 0; index < Size; ++index) {
-        unsigned codeBits = 0;
-        first[index] = ResolveCode(table, rootBits, index, FastLiteralBits, codeBits);
-        firstBits[index] = static_cast<std::uint8_t>(codeBits);
-    }
-    for (unsigned index = 0; index < Size; ++index) {
-        const HuffEntry* entry = first[index];
-        const unsigned codeBits = firstBits[index];
-        if (!entry) {
-            packed[index] = Pack(0, KindSlow, 0, 0);
-        } else if (entry->Op == OpLiteral) {
-            const HuffEntry* second = first[index >> codeBits];
-            const unsigned secondBits = firstBits[index >> codeBits];
-            if (second && second->Op == OpLiteral && codeBits + secondBits <= FastLiteralBits)
-                packed[index] = Pack(codeBits + secondBits, KindLiterals, 0, entry->Value | second->Value << 8) |
-                                TwoLiterals;
-            else
-                packed[index] = Pack(codeBits, KindLiterals, 0, entry->Value);
-        } else if (entry->Op == OpEndOfBlock) {
-            packed[index] = Pack(codeBits, KindEndOfBlock, 0, 0);
-        } else {
-            packed[index] = PackBase(*entry, codeBits, index, FastLiteralBits);
+constexpr auto ReversedByte = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 8; ++k) table[b] |= static_cast<std::uint8_t>(((b >> k) & 1) << (7 - k));
+    return table;
+}();
+
+// For every index of `width` bits, the symbol whose code it starts with and that code's
+// length; length 0 where the code is longer or unused. The codes are the canonical ones
+// the decoding table holds, entered in bit-reversed form.
+void FirstCodes(const BlockCode& code, unsigned width, std::uint16_t* symbols, std::uint8_t* lengths) {
+    std::memset(lengths, 0, std::size_t(1) << width);
+    if (!code.table) return;
+    unsigned counts[17] = {}, next[17] = {};
+    for (unsigned s = 0; s < code.count; ++s) ++counts[code.lengths[s]];
+    counts[0] = 0;
+    for (unsigned len = 1, first = 0; len <= 16; ++len) next[len] = first = (first + counts[len - 1]) << 1;
+    for (unsigned s = 0; s < code.count; ++s) {
+        const unsigned len = code.lengths[s];
+        if (len == 0 || len > width) continue;
+        const unsigned c = next[len]++;
+        const unsigned reversed = (unsigned(ReversedByte[c & 0xFF]) << 8 | ReversedByte[c >> 8]) >> (16 - len);
+        for (unsigned index = reversed; index < (1u << width); index += 1u << len) {
+            symbols[index] = static_cast<std::uint16_t>(s);
+            lengths[index] = static_cast<std::uint8_t>(len);
         }
     }
 }
 
-void PackDistances(std::uint32_t* packed, const HuffEntry* table, unsigned rootBits) {
-    for (unsigned index = 0; index < (1u << FastDistanceBits); ++index) {
-        unsigned codeBits = 0;
-        const HuffEntry* entry = ResolveCode(table, rootBits, index, FastDistanceBits, codeBits);
-        packed[index] = entry && entry->Op <= 13 ? PackBase(*entry, codeBits, index, FastDistanceBits)
-                                                  : Pack(0, KindSlow, 0, 0);
+void PackLiterals(std::uint32_t* packed, const BlockCode& code) {
+    // A second literal's code is the first code of the index shifted past the first, when
+    // it fits in the bits left (it reads no others).
+    constexpr unsigned Size = 1u << FastLiteralBits;
+    std::uint16_t symbols[Size];
+    std::uint8_t lengths[Size];
+    FirstCodes(code, FastLiteralBits, symbols, lengths);
+    for (unsigned index = 0; index < Size; ++index) {
+        const unsigned codeBits = lengths[index];
+        const unsigned symbol = symbols[index];
+        if (codeBits == 0 || (symbol > 256 && LengthExtra[symbol - 257] > 5)) {
+            packed[index] = Pack(0, KindSlow, 0, 0);
+        } else if (symbol < 256) {
+            const unsigned secondBits = lengths[index >> codeBits];
+            const unsigned second = symbols[index >> codeBits];
+            if (secondBits != 0 && second < 256 && codeBits + secondBits <= FastLiteralBits)
+                packed[index] = Pack(codeBits + secondBits, KindLiterals, 0, symbol | second << 8) | TwoLiterals;
+            else
+                packed[index] = Pack(codeBits, KindLiterals, 0, symbol);
+        } else if (symbol == 256) {
+            packed[index] = Pack(codeBits, KindEndOfBlock, 0, 0);
+        } else {
+            packed[index] = PackBase(LengthBase[symbol - 257], LengthExtra[symbol - 257], codeBits, index, FastLiteralBits);
+        }
+    }
+}
+
+void PackDistances(std::uint32_t* packed, const BlockCode& code) {
+    constexpr unsigned Size = 1u << FastDistanceBits;
+    std::uint16_t symbols[Size];
+    std::uint8_t lengths[Size];
+    FirstCodes(code, FastDistanceBits, symbols, lengths);
+    for (unsigned index = 0; index < Size; ++index) {
+        const unsigned codeBits = lengths[index];
+        const unsigned symbol = symbols[index];
+        packed[index] = codeBits != 0 && DistanceExtra[symbol] <= 13
+                            ? PackBase(DistanceBase[symbol], DistanceExtra[symbol], codeBits, index, FastDistanceBits)
+                            : Pack(0, KindSlow, 0, 0);
     }
 }
 
@@ -271,8 +280,12 @@ inline void CopyWords(std::uint8_t* to, std::size_t distance, unsigned length) {
 
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
 // when the margin is used up, else the block's result. Output goes to the linear window.
-int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* literals, const HuffEntry* distances,
-                unsigned literalBits, unsigned distanceBits) {
+int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& literalCode,
+                const BlockCode& distanceCode) {
+    const HuffEntry* const literals = literalCode.table;
+    const HuffEntry* const distances = distanceCode.table;
+    const unsigned literalBits = literalCode.rootBits;
+    const unsigned distanceBits = distanceCode.rootBits;
     const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
     // Up to here two top-ups in a row stay inside the buffer: the roomy loop makes at
     // most two per round.
@@ -502,21 +515,20 @@ done:
 
 }  // namespace
 
-int InflateCodes(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
-                 unsigned distanceBits) {
+int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances) {
     // The fast loop writes to the linear window only.
     const bool fast = s.FastInflate && s.WindowHistory;
     PackedTables packed;
     if (fast) {
-        PackLiterals(packed.literals, literals, literalBits);
-        PackDistances(packed.distances, distances, distanceBits);
+        PackLiterals(packed.literals, literals);
+        PackDistances(packed.distances, distances);
     }
     while (!s.AbortFlag && !s.InputExhausted) {
         if (fast) {
-            const int result = FastSymbols(s, packed, literals, distances, literalBits, distanceBits);
+            const int result = FastSymbols(s, packed, literals, distances);
             if (result != KeepGoing) return result;
         }
-        const int result = SlowSymbol(s, literals, distances, literalBits, distanceBits);
+        const int result = SlowSymbol(s, literals, distances);
         if (result != KeepGoing) return result;
     }
     return s.AbortFlag ? ExtractAborted : ExtractReadFailed;
