@@ -287,9 +287,9 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
     const unsigned literalBits = literalCode.rootBits;
     const unsigned distanceBits = distanceCode.rootBits;
     const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
-    // Up to here two top-ups in a row stay inside the buffer: the roomy loop makes at
-    // most two per round.
-    const std::int32_t roomyLimit = loadLimit - 7;
+    // Up to here three top-ups in a row stay inside the buffer: the roomy loop makes at
+    // most three per round.
+    const std::int32_t roomyLimit = loadLimit - 14;
     std::int32_t pos = s.InputPos;
     if (pos > loadLimit) return KeepGoing;
     const std::int32_t startPos = pos;
@@ -341,7 +341,7 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
     };
 
     while (pos <= loadLimit) {
-        // While two top-ups fit in the input and a whole round in the window: no window
+        // While three top-ups fit in the input and a whole round in the window: no window
         // write falls inside a round. Literal entries follow one another without topping
         // up; a match's source needs no wrapping, and the copy may write past its end.
         // The next symbol's entry is looked up before a match is copied, so that the
@@ -403,12 +403,16 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
                 e = distanceTable[bits & DistanceMask];
                 if (IsBase(e)) {
                     distance = take(e);
-                } else if (!walkDistance(distance)) {
-                    result = ExtractBadData;
-                    goto done;
+                } else {
+                    if (!walkDistance(distance)) {
+                        result = ExtractBadData;
+                        goto done;
+                    }
+                    topUp();  // after two long codes fewer bits may be left than a lookup takes
                 }
-                topUp();
+                // At least 11 bits are left: the lookup goes ahead of the top-up.
                 e = literalTable[bits & LiteralMask];
+                topUp();
                 CopyWords(out, distance, length);
                 out += length;
             } while (pos <= roomyLimit && out < roomyEnd);
