@@ -57,10 +57,10 @@ bool PutByte(DecoderState& s, std::uint8_t byte) {
     s.OutputWindow[s.WindowFill++] = byte;
     if (s.WindowFill < WindowSize) return true;
     s.WindowFill = 0;
-    return WriteFullWindow(s);
+    return s.WriteWindow(WindowSize);
 }
 
-int InflateStored(DecoderState& s) {
+int StoredBytes(DecoderState& s) {
     s.DropBits(s.BitCount % 8);
     const unsigned length = TakeBits(s, 16);
     s.FetchBits(16);
@@ -80,7 +80,7 @@ int InflateStored(DecoderState& s) {
             s.WindowFill = static_cast<std::uint16_t>(s.WindowFill + chunk);
             if (s.WindowFill == WindowSize) {
                 s.WindowFill = 0;
-                if (!WriteFullWindow(s)) return ExtractWriteFailed;
+                if (!s.WriteWindow(WindowSize)) return ExtractWriteFailed;
             }
             continue;
         }
@@ -92,6 +92,17 @@ int InflateStored(DecoderState& s) {
     if (s.AbortFlag) return ExtractAborted;
     if (s.InputExhausted) return ExtractReadFailed;
     return ExtractOk;
+}
+
+// A stored block writes every byte in place, so once it has written the window, the
+// window holds its previous contents from the fill on: the history takes them from there
+// once, at the block's end, rather than at every write.
+int InflateStored(DecoderState& s) {
+    const std::int64_t writtenBefore = s.OutputWritten;
+    const int result = StoredBytes(s);
+    if (s.WindowHistory && s.OutputWritten != writtenBefore)
+        std::memcpy(s.WindowHistory + s.WindowFill, s.OutputWindow + s.WindowFill, WindowSize - s.WindowFill);
+    return result;
 }
 
 int InflateFixed(DecoderState& s) {
