@@ -139,13 +139,6 @@ constexpr unsigned KindOf(std::uint32_t e) { return (e >> 13) & 3; }
 constexpr bool IsLiterals(std::uint32_t e) { return (e & 0x6000) == 0; }
 constexpr bool IsBase(std::uint32_t e) { return (e & 0x6000) == KindBase << 13; }
 
-// A base value with its extra bits folded in where the index holds them.
-std::uint32_t PackBase(unsigned base, unsigned extra, unsigned codeBits, unsigned index, unsigned width) {
-    const unsigned total = codeBits + extra;
-    if (total <= width) return Pack(total, KindBase, total, base + ((index >> codeBits) & ((1u << extra) - 1)));
-    return Pack(total, KindBase, codeBits, base);
-}
-
 constexpr auto ReversedByte = [] {
     std::array<std::uint8_t, 256> table{};
     for (unsigned b = 0; b < 256; ++b)
@@ -153,11 +146,15 @@ constexpr auto ReversedByte = [] {
     return table;
 }();
 
-// For every index of `width` bits, the symbol whose code it starts with and that code's
-// length; length 0 where the code is longer or unused. The codes are the canonical ones
-// the decoding table holds, entered in bit-reversed form.
-void FirstCodes(const BlockCode& code, unsigned width, std::uint16_t* symbols, std::uint8_t* lengths) {
-    std::memset(lengths, 0, std::size_t(1) << width);
+// Fills a packed table of `width` index bits with the entry of each index's first code:
+// the canonical codes the decoding table holds, entered bit-reversed; KindSlow where the
+// code is longer or unused, or its symbol has no valid extra bits (above maxExtra).
+// Symbols from `firstBase` on take base values; extra bits that fit in the index are
+// folded into the value.
+void FillCodes(std::uint32_t* packed, unsigned width, const BlockCode& code, unsigned firstBase,
+               const std::uint16_t* bases, const std::uint16_t* extras, unsigned maxExtra) {
+    const unsigned size = 1u << width;
+    std::fill(packed, packed + size, Pack(0, KindSlow, 0, 0));
     if (!code.table) return;
     unsigned counts[17] = {}, next[17] = {};
     for (unsigned s = 0; s < code.count; ++s) ++counts[code.lengths[s]];
@@ -168,52 +165,44 @@ void FirstCodes(const BlockCode& code, unsigned width, std::uint16_t* symbols, s
         if (len == 0 || len > width) continue;
         const unsigned c = next[len]++;
         const unsigned reversed = (unsigned(ReversedByte[c & 0xFF]) << 8 | ReversedByte[c >> 8]) >> (16 - len);
-        for (unsigned index = reversed; index < (1u << width); index += 1u << len) {
-            symbols[index] = static_cast<std::uint16_t>(s);
-            lengths[index] = static_cast<std::uint8_t>(len);
+        if (s < firstBase) {
+            const std::uint32_t e = s < 256 ? Pack(len, KindLiterals, 0, s) : Pack(len, KindEndOfBlock, 0, 0);
+            for (unsigned index = reversed; index < size; index += 1u << len) packed[index] = e;
+            continue;
+        }
+        const unsigned extra = extras[s - firstBase];
+        if (extra > maxExtra) continue;
+        const unsigned base = bases[s - firstBase];
+        const unsigned total = len + extra;
+        if (total > width) {
+            const std::uint32_t e = Pack(total, KindBase, len, base);
+            for (unsigned index = reversed; index < size; index += 1u << len) packed[index] = e;
+            continue;
+        }
+        for (unsigned x = 0; x < (1u << extra); ++x) {
+            const std::uint32_t e = Pack(total, KindBase, total, base + x);
+            for (unsigned index = reversed | x << len; index < size; index += 1u << total) packed[index] = e;
         }
     }
 }
 
 void PackLiterals(std::uint32_t* packed, const BlockCode& code) {
-    // A second literal's code is the first code of the index shifted past the first, when
-    // it fits in the bits left (it reads no others).
-    constexpr unsigned Size = 1u << FastLiteralBits;
-    std::uint16_t symbols[Size];
-    std::uint8_t lengths[Size];
-    FirstCodes(code, FastLiteralBits, symbols, lengths);
-    for (unsigned index = 0; index < Size; ++index) {
-        const unsigned codeBits = lengths[index];
-        const unsigned symbol = symbols[index];
-        if (codeBits == 0 || (symbol > 256 && LengthExtra[symbol - 257] > 5)) {
-            packed[index] = Pack(0, KindSlow, 0, 0);
-        } else if (symbol < 256) {
-            const unsigned secondBits = lengths[index >> codeBits];
-            const unsigned second = symbols[index >> codeBits];
-            if (secondBits != 0 && second < 256 && codeBits + secondBits <= FastLiteralBits)
-                packed[index] = Pack(codeBits + secondBits, KindLiterals, 0, symbol | second << 8) | TwoLiterals;
-            else
-                packed[index] = Pack(codeBits, KindLiterals, 0, symbol);
-        } else if (symbol == 256) {
-            packed[index] = Pack(codeBits, KindEndOfBlock, 0, 0);
-        } else {
-            packed[index] = PackBase(LengthBase[symbol - 257], LengthExtra[symbol - 257], codeBits, index, FastLiteralBits);
-        }
+    FillCodes(packed, FastLiteralBits, code, 257, LengthBase, LengthExtra, 5);
+    // A literal whose code leaves room for the next code, itself a literal, carries both:
+    // the second code is the first code of the index shifted past the first. Downwards,
+    // so that the entry of the shifted index still holds its single code.
+    for (unsigned index = 1u << FastLiteralBits; index-- > 0;) {
+        const std::uint32_t e = packed[index];
+        const unsigned codeBits = e & 63;
+        const std::uint32_t second = packed[index >> codeBits];
+        const unsigned bothBits = codeBits + (second & 63);
+        const bool two = ((e | second) & 0x6000) == 0 && bothBits <= FastLiteralBits;  // both literals
+        packed[index] = two ? Pack(bothBits, KindLiterals, 0, (e >> 16) | (second >> 16) << 8) | TwoLiterals : e;
     }
 }
 
 void PackDistances(std::uint32_t* packed, const BlockCode& code) {
-    constexpr unsigned Size = 1u << FastDistanceBits;
-    std::uint16_t symbols[Size];
-    std::uint8_t lengths[Size];
-    FirstCodes(code, FastDistanceBits, symbols, lengths);
-    for (unsigned index = 0; index < Size; ++index) {
-        const unsigned codeBits = lengths[index];
-        const unsigned symbol = symbols[index];
-        packed[index] = codeBits != 0 && DistanceExtra[symbol] <= 13
-                            ? PackBase(DistanceBase[symbol], DistanceExtra[symbol], codeBits, index, FastDistanceBits)
-                            : Pack(0, KindSlow, 0, 0);
-    }
+    FillCodes(packed, FastDistanceBits, code, 0, DistanceBase, DistanceExtra, 13);
 }
 
 struct PackedTables {
