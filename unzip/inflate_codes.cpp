@@ -129,6 +129,7 @@ int SlowSymbol(DecoderState& s, const BlockCode& literals, const BlockCode& dist
 // Longer codes and invalid ones say KindSlow: walk the decoding table instead.
 constexpr unsigned FastLiteralBits = 11;
 constexpr unsigned FastDistanceBits = 8;
+static_assert(56 - 4 * FastLiteralBits >= FastLiteralBits, "four literal entries leave a lookup's bits");
 enum PackedKind : unsigned { KindLiterals = 0, KindBase = 1, KindEndOfBlock = 2, KindSlow = 3 };
 constexpr std::uint32_t TwoLiterals = 1u << 12;
 
@@ -288,9 +289,9 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
     std::uint8_t* const window = s.OutputWindow;
     std::uint8_t* const windowEnd = window + WindowSize;
     std::uint8_t* out = window + s.WindowFill;
-    // Below this, a round of the roomy loop (three literal entries and the longest match)
+    // Below this, a round of the roomy loop (four literal entries and the longest match)
     // leaves the window short of full.
-    std::uint8_t* const roomyEnd = windowEnd - (MaxMatchLength + 6) - 1;
+    std::uint8_t* const roomyEnd = windowEnd - (MaxMatchLength + 8) - 1;
     const std::uint32_t* const literalTable = packed.literals;
     const std::uint32_t* const distanceTable = packed.distances;
     constexpr std::uint64_t LiteralMask = (1u << FastLiteralBits) - 1;
@@ -353,9 +354,15 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
                             bits >>= e & 63;
                             count -= e & 63;
                             putLiterals(e);
-                            e = literalTable[bits & LiteralMask];  // at least 23 bits are left
-                            topUp();
-                            continue;
+                            e = literalTable[bits & LiteralMask];
+                            if (IsLiterals(e)) {
+                                bits >>= e & 63;
+                                count -= e & 63;
+                                putLiterals(e);
+                                e = literalTable[bits & LiteralMask];  // at least 12 bits are left
+                                topUp();
+                                continue;
+                            }
                         }
                     }
                     topUp();
