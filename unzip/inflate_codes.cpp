@@ -3,7 +3,8 @@
 // takes over with the reader's state in locals and a 64-bit accumulator. It never reads
 // past the buffer, so refills (with their message pumps and progress reports) happen
 // exactly where the byte-wise reader makes them, and on leaving it hands back the whole
-// bytes it loaded ahead.
+// bytes it loaded ahead. It writes to the linear window that Inflate sets up: the window
+// right behind a copy of its previous contents, so that matches never wrap.
 #include "unzip/inflate_codes.h"
 
 #include <algorithm>
