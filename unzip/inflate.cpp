@@ -1,5 +1,6 @@
 // Inflate: the deflate format of RFC 1951, decoded into the 32 KB output window.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "unzip/huffman.h"
@@ -11,18 +12,6 @@ namespace unzip {
 
 namespace {
 
-// Length symbols 257..287; 286 and 287 build as invalid codes.
-constexpr std::uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,
-                                          17, 19, 23, 27, 31, 35, 43, 51,  59,  67,  83,
-                                          99, 115, 131, 163, 195, 227, 258, 0, 0};
-constexpr std::uint16_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2,  2,  2, 2,
-                                           3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 99, 99};
-// Distance symbols 0..31; 30 and 31 build as invalid codes.
-constexpr std::uint16_t DistanceBase[32] = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,    65,    97,    129, 193,
-    257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 0,   0};
-constexpr std::uint16_t DistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
-                                             7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 99, 99};
 // Order in which a dynamic header lists the code-length code's lengths.
 constexpr std::uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -71,7 +60,7 @@ bool PutByte(DecoderState& s, std::uint8_t byte) {
     return s.WriteWindow(WindowSize);
 }
 
-int InflateStored(DecoderState& s) {
+int StoredBytes(DecoderState& s) {
     s.DropBits(s.BitCount % 8);
     const unsigned length = TakeBits(s, 16);
     s.FetchBits(16);
@@ -105,12 +94,25 @@ int InflateStored(DecoderState& s) {
     return ExtractOk;
 }
 
+// A stored block writes every byte in place, so once it has written the window, the
+// window holds its previous contents from the fill on: the history takes them from there
+// once, at the block's end, rather than at every write.
+int InflateStored(DecoderState& s) {
+    const std::int64_t writtenBefore = s.OutputWritten;
+    const int result = StoredBytes(s);
+    if (s.WindowHistory && s.OutputWritten != writtenBefore)
+        std::memcpy(s.WindowHistory + s.WindowFill, s.OutputWindow + s.WindowFill, WindowSize - s.WindowFill);
+    return result;
+}
+
 int InflateFixed(DecoderState& s) {
     std::uint16_t lengths[LiteralSymbols];
     std::fill(lengths, lengths + 144, 8);
     std::fill(lengths + 144, lengths + 256, 9);
     std::fill(lengths + 256, lengths + 280, 7);
     std::fill(lengths + 280, lengths + 288, 8);
+    std::uint16_t distanceLengths[FixedDistanceSymbols];
+    std::fill(distanceLengths, distanceLengths + FixedDistanceSymbols, 5);
     TableOwner literals;
     literals.bits = FixedLiteralLookupBits;
     const HuffBuildResult built = BuildHuffTable(lengths, LiteralSymbols, SimpleLiteralSymbols, LengthBase,
@@ -119,13 +121,13 @@ int InflateFixed(DecoderState& s) {
     // here; the builder's code is passed on as the block's result, number for number.
     if (built != HuffBuildResult::Complete) return static_cast<int>(built);
 
-    std::fill(lengths, lengths + FixedDistanceSymbols, 5);
     TableOwner distances;
     distances.bits = FixedDistanceLookupBits;
-    if (!DistanceTableBuilt(BuildHuffTable(lengths, FixedDistanceSymbols, 0, DistanceBase, DistanceExtra,
+    if (!DistanceTableBuilt(BuildHuffTable(distanceLengths, FixedDistanceSymbols, 0, DistanceBase, DistanceExtra,
                                            distances.table, distances.bits)))
         return ExtractBadData;
-    return InflateCodes(s, literals.table, distances.table, unsigned(literals.bits), unsigned(distances.bits));
+    return InflateCodes(s, {literals.table, unsigned(literals.bits), lengths, LiteralSymbols},
+                        {distances.table, unsigned(distances.bits), distanceLengths, FixedDistanceSymbols});
 }
 
 // Reads the literal/length and distance code lengths of a dynamic block into lengths.
@@ -194,7 +196,8 @@ int InflateDynamic(DecoderState& s) {
     if (!DistanceTableBuilt(BuildHuffTable(lengths + literalCount, distanceCount, 0, DistanceBase, DistanceExtra,
                                            distances.table, distances.bits)))
         return ExtractBadData;
-    return InflateCodes(s, literals.table, distances.table, unsigned(literals.bits), unsigned(distances.bits));
+    return InflateCodes(s, {literals.table, unsigned(literals.bits), lengths, literalCount},
+                        {distances.table, unsigned(distances.bits), lengths + literalCount, distanceCount});
 }
 
 // Decodes one block; last receives its final-block bit.
@@ -208,10 +211,44 @@ int InflateBlock(DecoderState& s, bool& last) {
     }
 }
 
+// For the fast loop: the window moved into a buffer behind the history of its previous
+// contents, with slack after it for copies that write past a match's end. Both start as
+// the window; on leaving, the window gets what the byte-wise path would have left in it.
+class LinearWindow {
+public:
+    explicit LinearWindow(DecoderState& s) : s_(s), window_(s.OutputWindow) {
+        if (!s.FastInflate || !window_) return;
+        buffer_ = static_cast<std::uint8_t*>(std::malloc(2 * WindowSize + WindowSlack));
+        if (!buffer_) return;  // the byte-wise path then does it all
+        std::memcpy(buffer_, window_, WindowSize);
+        std::memcpy(buffer_ + WindowSize, window_, WindowSize);
+        std::memset(buffer_ + 2 * WindowSize, 0, WindowSlack);
+        s.WindowHistory = buffer_;
+        s.OutputWindow = buffer_ + WindowSize;
+    }
+    ~LinearWindow() {
+        if (!buffer_) return;
+        std::memcpy(window_, s_.OutputWindow, s_.WindowFill);
+        std::memcpy(window_ + s_.WindowFill, buffer_ + s_.WindowFill, WindowSize - s_.WindowFill);
+        s_.OutputWindow = window_;
+        s_.WindowHistory = nullptr;
+        std::free(buffer_);
+    }
+    LinearWindow(const LinearWindow&) = delete;
+    LinearWindow& operator=(const LinearWindow&) = delete;
+
+private:
+    static constexpr std::size_t WindowSlack = 64;
+    DecoderState& s_;
+    std::uint8_t* const window_;
+    std::uint8_t* buffer_ = nullptr;
+};
+
 }  // namespace
 
 int Inflate(DecoderState& s) {
     s.ResetInput();
+    LinearWindow linear(s);
     bool last = false;
     do {
         if (const int result = InflateBlock(s, last); result != ExtractOk) return result;

@@ -3,16 +3,24 @@
 // takes over with the reader's state in locals and a 64-bit accumulator. It never reads
 // past the buffer, so refills (with their message pumps and progress reports) happen
 // exactly where the byte-wise reader makes them, and on leaving it hands back the whole
-// bytes it loaded ahead.
+// bytes it loaded ahead. It writes to the linear window that Inflate sets up: the window
+// right behind a copy of its previous contents, so that matches never wrap.
 #include "unzip/inflate_codes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "unzip/little_endian.h"
 #include "unzip/results.h"
 
 namespace unzip {
+
+bool WriteFullWindow(DecoderState& s) {
+    const bool written = s.WriteWindow(WindowSize);
+    if (s.WindowHistory) std::memcpy(s.WindowHistory, s.OutputWindow, WindowSize);
+    return written;
+}
 
 namespace {
 
@@ -22,9 +30,6 @@ constexpr int KeepGoing = -100;  // not a result: the fast loop ran out of input
 constexpr unsigned MaxSymbolBits = 48;
 constexpr unsigned AccumulatorLoad = 8;  // bytes read at once by the fast loop
 constexpr unsigned MaxMatchLength = 258;
-// Below this window fill, two literals or a literal and the longest match leave the
-// window short of full.
-constexpr unsigned RoomyFill = WindowSize - MaxMatchLength - 2;
 static_assert(MaxSymbolBits <= 56, "a topped-up accumulator holds a whole symbol");
 
 // Walks a table with the bit reader; null for an invalid code or an empty table.
@@ -75,107 +80,131 @@ bool CopyMatch(DecoderState& s, unsigned length, unsigned distance) {
     return true;
 }
 
+// CopyMatch for the linear window: the source may lie in the history, and a source
+// in the window moves there with the window's contents when the window is written.
+bool CopyLinear(DecoderState& s, unsigned length, unsigned distance) {
+    const std::uint8_t* from = s.OutputWindow + s.WindowFill - distance;
+    while (length != 0) {
+        const unsigned chunk = std::min(WindowSize - s.WindowFill, length);
+        std::uint8_t* to = s.OutputWindow + s.WindowFill;
+        for (unsigned k = 0; k < chunk; ++k) to[k] = from[k];  // repeats short patterns
+        from += chunk;
+        s.WindowFill = static_cast<std::uint16_t>(s.WindowFill + chunk);
+        length -= chunk;
+        if (s.WindowFill == WindowSize) {
+            s.WindowFill = 0;
+            from -= WindowSize;
+            if (!WriteFullWindow(s)) return false;
+        }
+    }
+    return true;
+}
+
 // One symbol through the shared reader. KeepGoing after a literal or a match.
-int SlowSymbol(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
-               unsigned distanceBits) {
-    const HuffEntry* entry = DecodeSymbol(s, literals, literalBits);
+int SlowSymbol(DecoderState& s, const BlockCode& literals, const BlockCode& distances) {
+    const HuffEntry* entry = DecodeSymbol(s, literals.table, literals.rootBits);
     if (!entry) return ExtractBadData;
     if (entry->Op == OpLiteral) {
         s.OutputWindow[s.WindowFill++] = static_cast<std::uint8_t>(entry->Value);
         if (s.WindowFill == WindowSize) {
             s.WindowFill = 0;
-            if (!s.WriteWindow(WindowSize)) return ExtractWriteFailed;
+            if (!WriteFullWindow(s)) return ExtractWriteFailed;
         }
         return KeepGoing;
     }
     if (entry->Op == OpEndOfBlock) return ExtractOk;
     const unsigned length = entry->Value + TakeExtra(s, entry->Op);
-    const HuffEntry* far = DecodeSymbol(s, distances, distanceBits);
+    const HuffEntry* far = DecodeSymbol(s, distances.table, distances.rootBits);
     if (!far) return ExtractBadData;
     const unsigned distance = far->Value + TakeExtra(s, far->Op);
-    return CopyMatch(s, length, distance) ? KeepGoing : ExtractWriteFailed;
+    const bool copied = s.WindowHistory ? CopyLinear(s, length, distance) : CopyMatch(s, length, distance);
+    return copied ? KeepGoing : ExtractWriteFailed;
 }
 
 // Packed lookup tables for the fast loop, made from the decoding tables per block. One
 // 32-bit entry resolves a whole code of up to FastLiteralBits (FastDistanceBits) bits:
-// bits 0..7 are the input bits the entry accounts for, 8..11 its kind, 12..15 extra bits
-// still to read, 16..31 its value. Extra bits that fit in the index are folded into the
-// value, and a literal whose code leaves room for a second literal's code carries both.
+// bits 0..5 are the input bits the entry takes (a base value's extra bits included),
+// 8..11 those of them that precede the extra bits, bit 12 says two literals, 13..14 its
+// kind, 16..31 its value. Extra bits that fit in the index are folded into the value, and
+// a literal whose code leaves room for a second literal's code carries both.
 // Longer codes and invalid ones say KindSlow: walk the decoding table instead.
 constexpr unsigned FastLiteralBits = 11;
 constexpr unsigned FastDistanceBits = 8;
-enum PackedKind : unsigned { KindLiteral = 0, KindTwoLiterals = 1, KindBase = 2, KindEndOfBlock = 3, KindSlow = 4 };
+static_assert(56 - 4 * FastLiteralBits >= FastLiteralBits, "four literal entries leave a lookup's bits");
+enum PackedKind : unsigned { KindLiterals = 0, KindBase = 1, KindEndOfBlock = 2, KindSlow = 3 };
+constexpr std::uint32_t TwoLiterals = 1u << 12;
 
-constexpr std::uint32_t Pack(unsigned bits, unsigned kind, unsigned extra, unsigned value) {
-    return bits | kind << 8 | extra << 12 | value << 16;
+constexpr std::uint32_t Pack(unsigned bits, unsigned kind, unsigned leading, unsigned value) {
+    return bits | leading << 8 | kind << 13 | value << 16;
 }
-// KindLiteral or KindTwoLiterals.
-constexpr bool IsLiterals(std::uint32_t e) { return (e & 0xE00) == 0; }
+constexpr unsigned KindOf(std::uint32_t e) { return (e >> 13) & 3; }
+constexpr bool IsLiterals(std::uint32_t e) { return (e & 0x6000) == 0; }
+constexpr bool IsBase(std::uint32_t e) { return (e & 0x6000) == KindBase << 13; }
 
-// The entry of a code that fits in `width` known index bits (the bits above are zero;
-// table entries repeat over the bits that follow a code, so they do not matter).
-const HuffEntry* ResolveCode(const HuffEntry* table, unsigned rootBits, unsigned index, unsigned width,
-                             unsigned& codeBits) {
-    if (!table) return nullptr;
-    const HuffEntry* entry = &table[index & ((1u << rootBits) - 1)];
-    unsigned used = 0;
-    while (entry->Op > OpLiteral) {
-        if (entry->Op == OpInvalid) return nullptr;
-        used += entry->Bits;
-        if (used >= width) return nullptr;
-        entry = &entry->SubTable[(index >> used) & ((1u << (entry->Op - OpLiteral)) - 1)];
-    }
-    if (entry->Op == OpInvalid || used + entry->Bits > width) return nullptr;
-    codeBits = used + entry->Bits;
-    return entry;
-}
+constexpr auto ReversedByte = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 8; ++k) table[b] |= static_cast<std::uint8_t>(((b >> k) & 1) << (7 - k));
+    return table;
+}();
 
-// A base value with its extra bits folded in where the index holds them.
-std::uint32_t PackBase(const HuffEntry& entry, unsigned codeBits, unsigned index, unsigned width) {
-    const unsigned extra = entry.Op;
-    if (codeBits + extra <= width)
-        return Pack(codeBits + extra, KindBase, 0, entry.Value + ((index >> codeBits) & ((1u << extra) - 1)));
-    return Pack(codeBits, KindBase, extra, entry.Value);
-}
-
-void PackLiterals(std::uint32_t* packed, const HuffEntry* table, unsigned rootBits) {
-    // Each index's first code once; a second literal's code is then the first code of the
-    // index shifted past the first, when it fits in the bits left (it reads no others).
-    constexpr unsigned Size = 1u << FastLiteralBits;
-    const HuffEntry* first[Size];
-    std::uint8_t firstBits[Size];
-    for (unsigned index = 0; index < Size; ++index) {
-        unsigned codeBits = 0;
-        first[index] = ResolveCode(table, rootBits, index, FastLiteralBits, codeBits);
-        firstBits[index] = static_cast<std::uint8_t>(codeBits);
-    }
-    for (unsigned index = 0; index < Size; ++index) {
-        const HuffEntry* entry = first[index];
-        const unsigned codeBits = firstBits[index];
-        if (!entry) {
-            packed[index] = Pack(0, KindSlow, 0, 0);
-        } else if (entry->Op == OpLiteral) {
-            const HuffEntry* second = first[index >> codeBits];
-            const unsigned secondBits = firstBits[index >> codeBits];
-            if (second && second->Op == OpLiteral && codeBits + secondBits <= FastLiteralBits)
-                packed[index] = Pack(codeBits + secondBits, KindTwoLiterals, 0, entry->Value | second->Value << 8);
-            else
-                packed[index] = Pack(codeBits, KindLiteral, 0, entry->Value);
-        } else if (entry->Op == OpEndOfBlock) {
-            packed[index] = Pack(codeBits, KindEndOfBlock, 0, 0);
-        } else {
-            packed[index] = PackBase(*entry, codeBits, index, FastLiteralBits);
+// Fills a packed table of `width` index bits with the entry of each index's first code:
+// the canonical codes the decoding table holds, entered bit-reversed; KindSlow where the
+// code is longer or unused, or its symbol has no valid extra bits (above maxExtra).
+// Symbols from `firstBase` on take base values; extra bits that fit in the index are
+// folded into the value.
+void FillCodes(std::uint32_t* packed, unsigned width, const BlockCode& code, unsigned firstBase,
+               const std::uint16_t* bases, const std::uint16_t* extras, unsigned maxExtra) {
+    const unsigned size = 1u << width;
+    std::fill(packed, packed + size, Pack(0, KindSlow, 0, 0));
+    if (!code.table) return;
+    unsigned counts[17] = {}, next[17] = {};
+    for (unsigned s = 0; s < code.count; ++s) ++counts[code.lengths[s]];
+    counts[0] = 0;
+    for (unsigned len = 1, first = 0; len <= 16; ++len) next[len] = first = (first + counts[len - 1]) << 1;
+    for (unsigned s = 0; s < code.count; ++s) {
+        const unsigned len = code.lengths[s];
+        if (len == 0 || len > width) continue;
+        const unsigned c = next[len]++;
+        const unsigned reversed = (unsigned(ReversedByte[c & 0xFF]) << 8 | ReversedByte[c >> 8]) >> (16 - len);
+        if (s < firstBase) {
+            const std::uint32_t e = s < 256 ? Pack(len, KindLiterals, 0, s) : Pack(len, KindEndOfBlock, 0, 0);
+            for (unsigned index = reversed; index < size; index += 1u << len) packed[index] = e;
+            continue;
+        }
+        const unsigned extra = extras[s - firstBase];
+        if (extra > maxExtra) continue;
+        const unsigned base = bases[s - firstBase];
+        const unsigned total = len + extra;
+        if (total > width) {
+            const std::uint32_t e = Pack(total, KindBase, len, base);
+            for (unsigned index = reversed; index < size; index += 1u << len) packed[index] = e;
+            continue;
+        }
+        for (unsigned x = 0; x < (1u << extra); ++x) {
+            const std::uint32_t e = Pack(total, KindBase, total, base + x);
+            for (unsigned index = reversed | x << len; index < size; index += 1u << total) packed[index] = e;
         }
     }
 }
 
-void PackDistances(std::uint32_t* packed, const HuffEntry* table, unsigned rootBits) {
-    for (unsigned index = 0; index < (1u << FastDistanceBits); ++index) {
-        unsigned codeBits = 0;
-        const HuffEntry* entry = ResolveCode(table, rootBits, index, FastDistanceBits, codeBits);
-        packed[index] = entry && entry->Op <= 13 ? PackBase(*entry, codeBits, index, FastDistanceBits)
-                                                  : Pack(0, KindSlow, 0, 0);
+void PackLiterals(std::uint32_t* packed, const BlockCode& code) {
+    FillCodes(packed, FastLiteralBits, code, 257, LengthBase, LengthExtra, 5);
+    // A literal whose code leaves room for the next code, itself a literal, carries both:
+    // the second code is the first code of the index shifted past the first. Downwards,
+    // so that the entry of the shifted index still holds its single code.
+    for (unsigned index = 1u << FastLiteralBits; index-- > 0;) {
+        const std::uint32_t e = packed[index];
+        const unsigned codeBits = e & 63;
+        const std::uint32_t second = packed[index >> codeBits];
+        const unsigned bothBits = codeBits + (second & 63);
+        const bool two = ((e | second) & 0x6000) == 0 && bothBits <= FastLiteralBits;  // both literals
+        packed[index] = two ? Pack(bothBits, KindLiterals, 0, (e >> 16) | (second >> 16) << 8) | TwoLiterals : e;
     }
+}
+
+void PackDistances(std::uint32_t* packed, const BlockCode& code) {
+    FillCodes(packed, FastDistanceBits, code, 0, DistanceBase, DistanceExtra, 13);
 }
 
 struct PackedTables {
@@ -197,42 +226,61 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     return entry;
 }
 
-// A match whose source and destination both lie before the window's end, the source
-// behind the destination: copied forwards, by words where the distance allows.
-inline void CopyBehind(std::uint8_t* to, const std::uint8_t* from, unsigned length, unsigned distance) {
-    if (distance >= 8) {
-        if (length >= 8) {
-            std::uint8_t* const end = to + length;
-            do {
-                std::memcpy(to, from, 8);  // reads only bytes already written
-                to += 8;
-                from += 8;
-            } while (to + 8 <= end);
-            const unsigned tail = unsigned(end - to);
-            if (tail) std::memcpy(end - 8, from + tail - 8, 8);  // overlaps bytes just written, same values
-        } else if (length >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + length - 4, from + length - 4, 4);
-        } else {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-        }
-    } else if (distance == 1) {
-        std::memset(to, from[0], length);
+// Byte masks and multipliers that repeat a pattern of 1..7 bytes across a word.
+constexpr std::uint64_t PatternMask[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
+                                          0xFFFFFFFFFFFFFF};
+constexpr std::uint64_t PatternSpread[8] = {0,
+                                            0x0101010101010101,
+                                            0x0001000100010001,
+                                            0x0001000001000001,
+                                            0x0000000100000001,
+                                            0x0000010000000001,
+                                            0x0001000000000001,
+                                            0x0100000000000001};
+// The whole patterns in a word: the step between stores of a repeated word.
+constexpr std::uint8_t PatternStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+
+// A match from the linear window: the source lies `distance` bytes back, in the window
+// or the history before it. Writes up to 15 bytes beyond the match, which the window's
+// slack and the bytes not yet written take (only history is ever read from there).
+inline void CopyWords(std::uint8_t* to, std::size_t distance, unsigned length) {
+    const std::uint8_t* from = to - distance;
+    std::uint8_t* const end = to + length;
+    if (distance >= 16) {
+        do {
+            std::memcpy(to, from, 16);
+            to += 16;
+            from += 16;
+        } while (to < end);
+    } else if (distance >= 8) {
+        do {
+            std::memcpy(to, from, 8);
+            to += 8;
+            from += 8;
+        } while (to < end);
     } else {
-        while (length--) *to++ = *from++;  // repeats the short pattern
+        // A short pattern repeated: its word, stored at whole-pattern steps.
+        const std::uint64_t word = (ReadLe64(from) & PatternMask[distance]) * PatternSpread[distance];
+        const unsigned step = PatternStep[distance];
+        do {
+            std::memcpy(to, &word, 8);
+            to += step;
+        } while (to < end);
     }
 }
 
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
-// when the margin is used up, else the block's result.
-int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* literals, const HuffEntry* distances,
-                unsigned literalBits, unsigned distanceBits) {
+// when the margin is used up, else the block's result. Output goes to the linear window.
+int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& literalCode,
+                const BlockCode& distanceCode) {
+    const HuffEntry* const literals = literalCode.table;
+    const HuffEntry* const distances = distanceCode.table;
+    const unsigned literalBits = literalCode.rootBits;
+    const unsigned distanceBits = distanceCode.rootBits;
     const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
-    // Up to here two top-ups in a row stay inside the buffer: the roomy loop makes at
-    // most two per symbol.
-    const std::int32_t roomyLimit = loadLimit - 7;
+    // Up to here three top-ups in a row stay inside the buffer: the roomy loop makes at
+    // most three per round.
+    const std::int32_t roomyLimit = loadLimit - 14;
     std::int32_t pos = s.InputPos;
     if (pos > loadLimit) return KeepGoing;
     const std::int32_t startPos = pos;
@@ -240,7 +288,13 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* li
     std::uint64_t bits = s.BitBuffer;
     unsigned count = s.BitCount;
     std::uint8_t* const window = s.OutputWindow;
-    unsigned fill = s.WindowFill;
+    std::uint8_t* const windowEnd = window + WindowSize;
+    std::uint8_t* out = window + s.WindowFill;
+    // Below this, a round of the roomy loop (four literal entries and the longest match)
+    // leaves the window short of full.
+    std::uint8_t* const roomyEnd = windowEnd - (MaxMatchLength + 8) - 1;
+    const std::uint32_t* const literalTable = packed.literals;
+    const std::uint32_t* const distanceTable = packed.distances;
     constexpr std::uint64_t LiteralMask = (1u << FastLiteralBits) - 1;
     constexpr std::uint64_t DistanceMask = (1u << FastDistanceBits) - 1;
     int result = KeepGoing;
@@ -252,64 +306,85 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* li
         pos += (63 - count) >> 3;
         count |= 56;
     };
-    // One or two literals of an entry of KindLiteral or KindTwoLiterals, never writing
-    // past them: a byte further on may still be a match's source from 32 KB back.
+    // Takes an entry's bits; answers its value with the extra bits that follow its code.
+    auto take = [&](std::uint32_t e) {
+        const std::uint64_t saved = bits;
+        const unsigned n = e & 63;
+        bits >>= n;
+        count -= n;
+        return (e >> 16) + unsigned((saved & ((std::uint64_t(1) << n) - 1)) >> ((e >> 8) & 0xF));
+    };
+    // One or two literals; the second byte is stored either way (the next write covers it).
     auto putLiterals = [&](std::uint32_t e) {
-        const unsigned two = (e >> 8) & 1;
-        window[fill] = static_cast<std::uint8_t>(e >> 16);
-        window[fill + two] = static_cast<std::uint8_t>(e >> (16 + 8 * two));
-        fill += 1 + two;
+        const std::uint16_t pair = static_cast<std::uint16_t>(e >> 16);
+        std::memcpy(out, &pair, 2);
+        out += 1 + ((e >> 12) & 1);
+    };
+    // A code longer than the packed tables hold, or an invalid one. Null for invalid.
+    auto walkLiterals = [&]() { return literals ? WalkTable(literals, bits, count, literalBits) : nullptr; };
+    auto walkDistance = [&](unsigned& distance) {
+        const HuffEntry* entry = distances ? WalkTable(distances, bits, count, distanceBits) : nullptr;
+        if (!entry) return false;
+        distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+        bits >>= entry->Op;
+        count -= entry->Op;
+        return true;
     };
 
     while (pos <= loadLimit) {
-        // While two top-ups fit in the input and a whole symbol in the window: no
-        // window write can fall inside a symbol, and a literal's code is followed by
-        // the next code without topping up.
+        // While three top-ups fit in the input and a whole round in the window: no window
+        // write falls inside a round. Literal entries follow one another without topping
+        // up; a match's source needs no wrapping, and the copy may write past its end.
         // The next symbol's entry is looked up before a match is copied, so that the
         // lookup overlaps the copy; a loop left with one pending drops it unused.
-        if (pos <= roomyLimit && fill < RoomyFill) {
+        if (pos <= roomyLimit && out < roomyEnd) {
             topUp();
-            std::uint32_t e = packed.literals[bits & LiteralMask];
+            std::uint32_t e = literalTable[bits & LiteralMask];
             do {
                 if (IsLiterals(e)) {
-                    bits >>= e & 0xFF;
-                    count -= e & 0xFF;
+                    bits >>= e & 63;
+                    count -= e & 63;
                     putLiterals(e);
-                    e = packed.literals[bits & LiteralMask];
+                    e = literalTable[bits & LiteralMask];
                     if (IsLiterals(e)) {
-                        bits >>= e & 0xFF;
-                        count -= e & 0xFF;
+                        bits >>= e & 63;
+                        count -= e & 63;
                         putLiterals(e);
-                        topUp();
-                        e = packed.literals[bits & LiteralMask];
-                        continue;
+                        e = literalTable[bits & LiteralMask];
+                        if (IsLiterals(e)) {
+                            bits >>= e & 63;
+                            count -= e & 63;
+                            putLiterals(e);
+                            e = literalTable[bits & LiteralMask];
+                            if (IsLiterals(e)) {
+                                bits >>= e & 63;
+                                count -= e & 63;
+                                putLiterals(e);
+                                e = literalTable[bits & LiteralMask];  // at least 12 bits are left
+                                topUp();
+                                continue;
+                            }
+                        }
                     }
                     topUp();
                 }
                 unsigned length;
-                const unsigned kind = (e >> 8) & 0xF;
-                if (kind == KindBase) {
-                    bits >>= e & 0xFF;
-                    count -= e & 0xFF;
-                    const unsigned extra = (e >> 12) & 0xF;
-                    length = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
-                    bits >>= extra;
-                    count -= extra;
-                } else if (kind == KindEndOfBlock) {
-                    bits >>= e & 0xFF;
-                    count -= e & 0xFF;
+                if (IsBase(e)) {
+                    length = take(e);
+                } else if (KindOf(e) == KindEndOfBlock) {
+                    take(e);
                     result = ExtractOk;
                     goto done;
                 } else {
-                    const HuffEntry* entry = literals ? WalkTable(literals, bits, count, literalBits) : nullptr;
+                    const HuffEntry* entry = walkLiterals();
                     if (!entry) {
                         result = ExtractBadData;
                         goto done;
                     }
                     if (entry->Op == OpLiteral) {
-                        window[fill++] = static_cast<std::uint8_t>(entry->Value);
+                        *out++ = static_cast<std::uint8_t>(entry->Value);
                         topUp();
-                        e = packed.literals[bits & LiteralMask];
+                        e = literalTable[bits & LiteralMask];
                         continue;
                     }
                     if (entry->Op == OpEndOfBlock) {
@@ -322,94 +397,72 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* li
                 }
 
                 unsigned distance;
-                e = packed.distances[bits & DistanceMask];
-                if (((e >> 8) & 0xF) == KindBase) {
-                    bits >>= e & 0xFF;
-                    count -= e & 0xFF;
-                    const unsigned extra = (e >> 12) & 0xF;
-                    distance = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
-                    bits >>= extra;
-                    count -= extra;
+                e = distanceTable[bits & DistanceMask];
+                if (IsBase(e)) {
+                    distance = take(e);
                 } else {
-                    const HuffEntry* entry = distances ? WalkTable(distances, bits, count, distanceBits) : nullptr;
-                    if (!entry) {
+                    if (!walkDistance(distance)) {
                         result = ExtractBadData;
                         goto done;
                     }
-                    distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-                    bits >>= entry->Op;
-                    count -= entry->Op;
+                    topUp();  // after two long codes fewer bits may be left than a lookup takes
                 }
+                // At least 11 bits are left: the lookup goes ahead of the top-up.
+                e = literalTable[bits & LiteralMask];
                 topUp();
-                e = packed.literals[bits & LiteralMask];
-
-                const unsigned source = (fill - distance) & WindowMask;
-                if (source < fill) {
-                    CopyBehind(window + fill, window + source, length, distance);
-                    fill += length;
-                } else if (source >= fill + length && source + length <= WindowSize) {
-                    // From 32 KB back, apart from the destination: no overlap to respect.
-                    CopyBehind(window + fill, window + source, length, WindowSize);
-                    fill += length;
-                } else {
-                    s.WindowFill = static_cast<std::uint16_t>(fill);
-                    CopyMatch(s, length, distance);  // the window cannot fill here
-                    fill = s.WindowFill;
-                }
-            } while (pos <= roomyLimit && fill < RoomyFill);
+                CopyWords(out, distance, length);
+                out += length;
+            } while (pos <= roomyLimit && out < roomyEnd);
         }
         if (pos > loadLimit) break;
 
+        // One symbol at a time, the window written whenever it fills.
         topUp();
-        std::uint32_t e = packed.literals[bits & LiteralMask];
-        unsigned kind = (e >> 8) & 0xF;
+        std::uint32_t e = literalTable[bits & LiteralMask];
         unsigned length;
-        if (kind <= KindTwoLiterals) {
-            bits >>= e & 0xFF;
-            count -= e & 0xFF;
-            window[fill++] = static_cast<std::uint8_t>(e >> 16);
-            if (kind == KindTwoLiterals) {
-                if (fill == WindowSize) {
-                    fill = 0;
-                    if (!s.WriteWindow(WindowSize)) {
+        if (IsLiterals(e)) {
+            bits >>= e & 63;
+            count -= e & 63;
+            *out++ = static_cast<std::uint8_t>(e >> 16);
+            if (e & TwoLiterals) {
+                if (out == windowEnd) {
+                    out = window;
+                    s.WindowFill = 0;
+                    if (!WriteFullWindow(s)) {
                         result = ExtractWriteFailed;
                         goto done;
                     }
                 }
-                window[fill++] = static_cast<std::uint8_t>(e >> 24);
+                *out++ = static_cast<std::uint8_t>(e >> 24);
             }
-            if (fill == WindowSize) {
-                fill = 0;
-                if (!s.WriteWindow(WindowSize)) {
+            if (out == windowEnd) {
+                out = window;
+                s.WindowFill = 0;
+                if (!WriteFullWindow(s)) {
                     result = ExtractWriteFailed;
                     goto done;
                 }
             }
             continue;
         }
-        if (kind == KindBase) {
-            bits >>= e & 0xFF;
-            count -= e & 0xFF;
-            const unsigned extra = (e >> 12) & 0xF;
-            length = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
-            bits >>= extra;
-            count -= extra;
-        } else if (kind == KindEndOfBlock) {
-            bits >>= e & 0xFF;
-            count -= e & 0xFF;
+        if (IsBase(e)) {
+            length = take(e);
+        } else if (KindOf(e) == KindEndOfBlock) {
+            take(e);
             result = ExtractOk;
             goto done;
         } else {
-            const HuffEntry* entry = literals ? WalkTable(literals, bits, count, literalBits) : nullptr;
+            const HuffEntry* entry = walkLiterals();
             if (!entry) {
                 result = ExtractBadData;
                 goto done;
             }
             if (entry->Op == OpLiteral) {
-                window[fill++] = static_cast<std::uint8_t>(entry->Value);
-                if (fill == WindowSize) {
-                    fill = 0;
-                    if (!s.WriteWindow(WindowSize)) {
+                *out++ = static_cast<std::uint8_t>(entry->Value);
+                if (out == windowEnd) {
+                    out = window;
+                    s.WindowFill = 0;
+                    if (!WriteFullWindow(s)) {
                         result = ExtractWriteFailed;
                         goto done;
                     }
@@ -426,45 +479,25 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const HuffEntry* li
         }
 
         unsigned distance;
-        e = packed.distances[bits & DistanceMask];
-        if (((e >> 8) & 0xF) == KindBase) {
-            bits >>= e & 0xFF;
-            count -= e & 0xFF;
-            const unsigned extra = (e >> 12) & 0xF;
-            distance = (e >> 16) + unsigned(bits & ((std::uint64_t(1) << extra) - 1));
-            bits >>= extra;
-            count -= extra;
-        } else {
-            const HuffEntry* entry = distances ? WalkTable(distances, bits, count, distanceBits) : nullptr;
-            if (!entry) {
-                result = ExtractBadData;
-                goto done;
-            }
-            distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-            bits >>= entry->Op;
-            count -= entry->Op;
+        e = distanceTable[bits & DistanceMask];
+        if (IsBase(e)) {
+            distance = take(e);
+        } else if (!walkDistance(distance)) {
+            result = ExtractBadData;
+            goto done;
         }
 
-        const unsigned source = (fill - distance) & WindowMask;
-        if (source < fill && fill + length <= WindowSize) {
-            // The common case: no wrap, the source behind the destination.
-            CopyBehind(window + fill, window + source, length, distance);
-            fill += length;
-            if (fill == WindowSize) {
-                fill = 0;
-                if (!s.WriteWindow(WindowSize)) {
-                    result = ExtractWriteFailed;
-                    goto done;
-                }
-            }
+        if (out + length < windowEnd) {
+            CopyWords(out, distance, length);  // its overrun stays in the window's slack
+            out += length;
         } else {
-            s.WindowFill = static_cast<std::uint16_t>(fill);
-            if (!CopyMatch(s, length, distance)) {
-                fill = s.WindowFill;
+            s.WindowFill = static_cast<std::uint16_t>(out - window);
+            const bool copied = CopyLinear(s, length, distance);
+            out = window + s.WindowFill;
+            if (!copied) {
                 result = ExtractWriteFailed;
                 goto done;
             }
-            fill = s.WindowFill;
         }
     }
 
@@ -477,25 +510,26 @@ done:
     s.BitBuffer = static_cast<std::uint32_t>(bits & ((std::uint64_t(1) << count) - 1));
     s.BitCount = static_cast<std::uint8_t>(count);
     s.InputPos = static_cast<std::int16_t>(pos);
-    s.WindowFill = static_cast<std::uint16_t>(fill);
+    s.WindowFill = static_cast<std::uint16_t>(out - window);
     return result;
 }
 
 }  // namespace
 
-int InflateCodes(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
-                 unsigned distanceBits) {
+int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances) {
+    // The fast loop writes to the linear window only.
+    const bool fast = s.FastInflate && s.WindowHistory;
     PackedTables packed;
-    if (s.FastInflate) {
-        PackLiterals(packed.literals, literals, literalBits);
-        PackDistances(packed.distances, distances, distanceBits);
+    if (fast) {
+        PackLiterals(packed.literals, literals);
+        PackDistances(packed.distances, distances);
     }
     while (!s.AbortFlag && !s.InputExhausted) {
-        if (s.FastInflate) {
-            const int result = FastSymbols(s, packed, literals, distances, literalBits, distanceBits);
+        if (fast) {
+            const int result = FastSymbols(s, packed, literals, distances);
             if (result != KeepGoing) return result;
         }
-        const int result = SlowSymbol(s, literals, distances, literalBits, distanceBits);
+        const int result = SlowSymbol(s, literals, distances);
         if (result != KeepGoing) return result;
     }
     return s.AbortFlag ? ExtractAborted : ExtractReadFailed;

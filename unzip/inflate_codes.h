@@ -1,13 +1,39 @@
 // Decoding of the codes of one fixed or dynamic deflate block.
 #pragma once
+#include <cstdint>
+
 #include "unzip/decoder_state.h"
 #include "unzip/huffman.h"
 
 namespace unzip {
 
+// Length symbols 257..287; 286 and 287 build as invalid codes.
+inline constexpr std::uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,
+                                                 17, 19, 23, 27, 31, 35, 43, 51,  59,  67,  83,
+                                                 99, 115, 131, 163, 195, 227, 258, 0, 0};
+inline constexpr std::uint16_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2,  2,  2, 2,
+                                                  3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 99, 99};
+// Distance symbols 0..31; 30 and 31 build as invalid codes.
+inline constexpr std::uint16_t DistanceBase[32] = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,    65,    97,    129, 193,
+    257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 0,   0};
+inline constexpr std::uint16_t DistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
+                                                    7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 99, 99};
+
+// A block's code: its decoding table (null: every code is invalid) with the table's root
+// bits, and the code lengths it was built from.
+struct BlockCode {
+    const HuffEntry* table;
+    unsigned rootBits;
+    const std::uint16_t* lengths;
+    unsigned count;
+};
+
 // Decodes literal/length and distance codes into the output window up to the block's
-// end-of-block code. A null table decodes every code as invalid. Returns an ExtractResult.
-int InflateCodes(DecoderState& s, const HuffEntry* literals, const HuffEntry* distances, unsigned literalBits,
-                 unsigned distanceBits);
+// end-of-block code. Returns an ExtractResult.
+int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances);
+
+// Writes the full window; with a history, the window's contents become the history.
+bool WriteFullWindow(DecoderState& s);
 
 }  // namespace unzip

@@ -227,6 +227,78 @@ TEST_F(InflateTest, MatchesCrossTheWindowEnd) {
     EXPECT_EQ(Output(), expected);
 }
 
+// Length and distance symbols with their extra bits (RFC 1951, 3.2.5), fixed codes.
+void FixedMatch(BitWriter& w, unsigned length, unsigned distance) {
+    static constexpr std::uint16_t lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr std::uint8_t lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr std::uint16_t distanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                       33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                                       1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    unsigned l = 28;
+    while (lengthBase[l] > length) --l;
+    FixedLiteral(w, 257 + l).Put(length - lengthBase[l], lengthExtra[l]);
+    unsigned d = 29;
+    while (distanceBase[d] > distance) --d;
+    FixedDistance(w, d).Put(distance - distanceBase[d], d < 4 ? 0 : d / 2 - 1);
+}
+
+TEST_F(InflateTest, MatchesOfEveryKindAgreeWithTheByteWiseReader) {
+    // Random literals and matches over many window writes: short distances (repeated
+    // patterns), far ones (into the window's previous contents, or before the start),
+    // and stored blocks in between. Both paths must give the same output.
+    struct MixCase {
+        const char* name;
+        unsigned seed;
+        unsigned storedEvery;  // every n-th block is stored; 0: none
+        unsigned farDistance;  // matches reach up to this far back
+    };
+    const MixCase cases[] = {{"short distances", 1, 0, 24},
+                             {"far distances", 2, 0, 32768},
+                             {"stored blocks between", 3, 3, 32768}};
+    for (const MixCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(c.seed);
+        BitWriter w;
+        Bytes expected;
+        for (unsigned block = 0; block < 24; ++block) {
+            if (c.storedEvery && block % c.storedEvery == c.storedEvery - 1) {
+                const unsigned n = 1 + rng() % 6000;
+                w.Put(0, 1).Put(0, 2).AlignToByte().Put(n, 16).Put(~n & 0xFFFF, 16);
+                for (unsigned k = 0; k < n; ++k) {
+                    expected.push_back(static_cast<std::uint8_t>(rng()));
+                    w.Put(expected.back(), 8);
+                }
+                continue;
+            }
+            w.Put(0, 1).Put(1, 2);
+            for (unsigned symbol = 0; symbol < 1500; ++symbol) {
+                if (rng() % 2) {
+                    expected.push_back(static_cast<std::uint8_t>('a' + rng() % 8));
+                    FixedLiteral(w, expected.back());
+                    continue;
+                }
+                const unsigned length = rng() % 4 ? 3 + rng() % 20 : 3 + rng() % 256;
+                const unsigned distance = 1 + (rng() % 3 ? rng() % 24 : rng() % c.farDistance);
+                FixedMatch(w, length, distance);
+                for (unsigned k = 0; k < length; ++k)
+                    expected.push_back(distance > expected.size() ? 0 : expected[expected.size() - distance]);
+            }
+            FixedLiteral(w, 256);
+        }
+        w.Put(1, 1).Put(1, 2);
+        FixedLiteral(w, 256);
+        const Bytes packed = w.Finish();
+        for (bool fast : {false, true}) {
+            decoder_.SetFastInflate(fast);
+            EXPECT_EQ(ExtractDeflated(packed, expected), ExtractOk) << "fast " << fast;
+            EXPECT_EQ(Output(), expected) << "fast " << fast;
+        }
+        decoder_.SetFastInflate(true);
+    }
+}
+
 struct DynamicCase {
     const char* name;
     unsigned lastLiteral;   // a literal/length symbol decoded before end of block
