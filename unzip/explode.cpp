@@ -273,7 +273,7 @@ bool QuickItems(WideBits& bits, FastOutput& out, const Trees& trees, const Quick
             count -= LongLengthBits;
         }
         left -= static_cast<std::int32_t>(length);
-        FastOutput::CopyWords(op, op - distance, length);
+        CopyMatchWords(op, distance, length);
         op += length;
     }
     bits.Set(pos, b, count);

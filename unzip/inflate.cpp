@@ -5,6 +5,7 @@
 
 #include "unzip/huffman.h"
 #include "unzip/inflate_codes.h"
+#include "unzip/match_copy.h"
 #include "unzip/methods.h"
 #include "unzip/results.h"
 
@@ -239,6 +240,7 @@ public:
 
 private:
     static constexpr std::size_t WindowSlack = 64;
+    static_assert(WindowSlack >= MatchCopyOverrun);
     DecoderState& s_;
     std::uint8_t* const window_;
     std::uint8_t* buffer_ = nullptr;

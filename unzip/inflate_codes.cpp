@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "unzip/little_endian.h"
+#include "unzip/match_copy.h"
 #include "unzip/results.h"
 
 namespace unzip {
@@ -226,49 +227,6 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     return entry;
 }
 
-// Byte masks and multipliers that repeat a pattern of 1..7 bytes across a word.
-constexpr std::uint64_t PatternMask[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
-                                          0xFFFFFFFFFFFFFF};
-constexpr std::uint64_t PatternSpread[8] = {0,
-                                            0x0101010101010101,
-                                            0x0001000100010001,
-                                            0x0001000001000001,
-                                            0x0000000100000001,
-                                            0x0000010000000001,
-                                            0x0001000000000001,
-                                            0x0100000000000001};
-// The whole patterns in a word: the step between stores of a repeated word.
-constexpr std::uint8_t PatternStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
-
-// A match from the linear window: the source lies `distance` bytes back, in the window
-// or the history before it. Writes up to 15 bytes beyond the match, which the window's
-// slack and the bytes not yet written take (only history is ever read from there).
-inline void CopyWords(std::uint8_t* to, std::size_t distance, unsigned length) {
-    const std::uint8_t* from = to - distance;
-    std::uint8_t* const end = to + length;
-    if (distance >= 16) {
-        do {
-            std::memcpy(to, from, 16);
-            to += 16;
-            from += 16;
-        } while (to < end);
-    } else if (distance >= 8) {
-        do {
-            std::memcpy(to, from, 8);
-            to += 8;
-            from += 8;
-        } while (to < end);
-    } else {
-        // A short pattern repeated: its word, stored at whole-pattern steps.
-        const std::uint64_t word = (ReadLe64(from) & PatternMask[distance]) * PatternSpread[distance];
-        const unsigned step = PatternStep[distance];
-        do {
-            std::memcpy(to, &word, 8);
-            to += step;
-        } while (to < end);
-    }
-}
-
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
 // when the margin is used up, else the block's result. Output goes to the linear window.
 int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& literalCode,
@@ -410,7 +368,7 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
                 // At least 11 bits are left: the lookup goes ahead of the top-up.
                 e = literalTable[bits & LiteralMask];
                 topUp();
-                CopyWords(out, distance, length);
+                CopyMatchWords(out, distance, length);
                 out += length;
             } while (pos <= roomyLimit && out < roomyEnd);
         }
@@ -488,7 +446,7 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
         }
 
         if (out + length < windowEnd) {
-            CopyWords(out, distance, length);  // its overrun stays in the window's slack
+            CopyMatchWords(out, distance, length);  // its overrun stays in the window's slack
             out += length;
         } else {
             s.WindowFill = static_cast<std::uint16_t>(out - window);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "unzip/decoder_state.h"
+#include "unzip/match_copy.h"
 
 namespace unzip {
 
@@ -105,6 +106,7 @@ class LinearOutput {
 public:
     // Behind the window's end, for the overrun of a match copied in whole pieces.
     static constexpr unsigned Slack = 64;
+    static_assert(Slack >= MatchCopyOverrun);
 
     explicit LinearOutput(DecoderState& s)
         : s_(s), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(History + Size + Slack)),
@@ -150,39 +152,6 @@ public:
     }
 
     bool Finish() { return s_.WriteOutput(start_, static_cast<std::uint16_t>(pos_)); }
-
-    // length bytes from src to dst, src before dst; overlapping, each byte copied reads
-    // what was written distance bytes before it. Writes up to Slack - 1 bytes beyond.
-    static void CopyWords(std::uint8_t* dst, const std::uint8_t* src, unsigned length) {
-        std::uint8_t* const end = dst + length;
-        const auto distance = static_cast<std::size_t>(dst - src);
-        if (distance >= 16) {
-            do {
-                std::uint8_t piece[16];
-                std::memcpy(piece, src, 16);
-                std::memcpy(dst, piece, 16);
-                src += 16;
-                dst += 16;
-            } while (dst < end);
-        } else if (distance >= 8) {
-            do {
-                std::uint64_t w;
-                std::memcpy(&w, src, 8);
-                std::memcpy(dst, &w, 8);
-                src += 8;
-                dst += 8;
-            } while (dst < end);
-        } else {
-            // A pattern of distance bytes: the first word repeated whole patterns apart.
-            std::uint8_t first[8];
-            for (unsigned i = 0; i < 8; ++i) first[i] = src[i % distance];
-            const std::size_t step = 8 - 8 % distance;
-            do {
-                std::memcpy(dst, first, 8);
-                dst += step;
-            } while (dst < end);
-        }
-    }
 
 private:
     // Exactly length bytes, for the copies that may reach the window's end.

@@ -155,7 +155,7 @@ void QuickItems(WideBits& bits, FastOutput& out, const FollowerSets& sets, unsig
         const unsigned distance = ((matchByte >> factor.distanceShift) & factor.distanceMask) * 256 + next() + 1;
         length += MinMatch;
         left -= static_cast<std::int32_t>(length);
-        FastOutput::CopyWords(op, op - distance, length);
+        CopyMatchWords(op, distance, length);
         op += length;
     }
     bits.Set(pos, b, count);
