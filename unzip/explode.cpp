@@ -204,11 +204,7 @@ bool QuickItems(WideBits& bits, FastOutput& out, const Trees& trees, const Quick
     bool valid = true;
 
     while (left > 0 && pos <= lastWordPos && op <= opLast) {
-        std::uint64_t w;
-        std::memcpy(&w, in + pos, 8);
-        b |= w << count;
-        pos += static_cast<int>((63 - count) >> 3);
-        count |= 56;
+        LoadWordAt(in, pos, b, count);
         if (b & 1) {
             if constexpr (LiteralTree) {
                 const std::uint32_t q = quick.literal.entry[(~b >> 1) & Lit::Mask];

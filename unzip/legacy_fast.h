@@ -17,6 +17,16 @@ namespace unzip {
 
 static_assert(std::endian::native == std::endian::little, "word loads assume little-endian");
 
+// One top-up of an accumulator from a word at in + pos: at least 56 bits afterwards, and
+// pos moved past the whole bytes taken. For WideBits and the loops that keep it in locals.
+inline void LoadWordAt(const std::uint8_t* in, int& pos, std::uint64_t& buffer, unsigned& count) {
+    std::uint64_t w;
+    std::memcpy(&w, in + pos, 8);
+    buffer |= w << count;
+    pos += static_cast<int>((63 - count) >> 3);
+    count |= 56;
+}
+
 class WideBits {
 public:
     explicit WideBits(DecoderState& s)
@@ -28,13 +38,7 @@ public:
     // Whether a word can be loaded: at least 8 bytes left in the input buffer.
     bool CanLoadWord() const { return last_ - pos_ >= 7; }
     // At least 56 bits in the accumulator; only when CanLoadWord().
-    void LoadWord() {
-        std::uint64_t w;
-        std::memcpy(&w, in_ + pos_, 8);
-        buffer_ |= w << count_;
-        pos_ += static_cast<int>((63 - count_) >> 3);
-        count_ |= 56;
-    }
+    void LoadWord() { LoadWordAt(in_, pos_, buffer_, count_); }
 
     // At least n bits (n <= 56): by a word while the input buffer holds one, else a byte
     // at a time, refilling the input as the byte-wise reader does.

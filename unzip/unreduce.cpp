@@ -132,11 +132,7 @@ void QuickItems(WideBits& bits, FastOutput& out, const FollowerSets& sets, unsig
     while (left > 0 && op <= opLast) {
         if (count < MaxItemBits) {
             if (pos > lastWordPos) break;
-            std::uint64_t w;
-            std::memcpy(&w, in + pos, 8);
-            b |= w << count;
-            pos += static_cast<int>((63 - count) >> 3);
-            count |= 56;
+            LoadWordAt(in, pos, b, count);
         }
         const unsigned byte = next();
         if (byte != MatchIntro) {
