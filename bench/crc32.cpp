@@ -1,9 +1,13 @@
 // CRC-32 throughput on the engine's 32 KB window blocks: the engine's dispatching
 // function and its table-driven way against zlib's crc32 and libdeflate's (loaded at run
-// time when the machine has it). Prints the engine's throughput as a ratio of each.
+// time when the machine has it) and ISA-L's when the build has it. Prints the engine's
+// throughput as a ratio of each.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <zlib.h>
+#ifdef KX_BENCH_ISAL
+#include <isa-l/crc.h>
+#endif
 
 #include <cstdio>
 #include <random>
@@ -55,11 +59,15 @@ std::uint32_t Libdeflate(std::uint32_t reg, const std::uint8_t* p, std::size_t n
     return ~libdeflateCrc(~reg, p, n);
 }
 
+#ifdef KX_BENCH_ISAL
+std::uint32_t Isal(std::uint32_t reg, const std::uint8_t* p, std::size_t n) { return ~crc32_gzip_refl(~reg, p, n); }
+#endif
+
 void PrintRatios(const bench::Speeds& speed) {
     const auto engine = speed.find("engine");
     if (engine == speed.end()) return;
     std::printf("\nEngine CRC-32 %.0f MB/s; as a share of each peer's:", engine->second / 1e6);
-    for (const char* peer : {"tables", "zlib", "libdeflate"})
+    for (const char* peer : {"tables", "zlib", "libdeflate", "isa-l"})
         if (const auto it = speed.find(peer); it != speed.end()) std::printf("  vs %s %.2f", peer, engine->second / it->second);
     std::printf("\n");
 }
@@ -71,6 +79,9 @@ int main(int argc, char** argv) {
     std::vector<std::pair<const char*, BlockCrc>> ways = {
         {"engine", unzip::Crc32Update}, {"tables", unzip::Crc32Tables}, {"zlib", Zlib}};
     if (libdeflateCrc) ways.push_back({"libdeflate", Libdeflate});
+#ifdef KX_BENCH_ISAL
+    ways.push_back({"isa-l", Isal});
+#endif
     for (const auto& [name, crc] : ways)
         benchmark::RegisterBenchmark(name, [crc = crc](benchmark::State& s) { OverBlocks(s, crc); })
             ->Unit(benchmark::kMillisecond)

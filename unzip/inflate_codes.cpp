@@ -128,8 +128,10 @@ int SlowSymbol(DecoderState& s, const BlockCode& literals, const BlockCode& dist
 // 8..11 those of them that precede the extra bits, bit 12 says two literals, 13..14 its
 // kind, 16..31 its value. Extra bits that fit in the index are folded into the value, and
 // a literal whose code leaves room for a second literal's code carries both.
-// Longer codes and invalid ones say KindSlow: walk the decoding table instead.
-constexpr unsigned FastLiteralBits = 11;
+// Longer codes and invalid ones say KindSlow: walk the decoding table instead. Ten bits
+// rather than eleven: half the table to fill per block and to keep in the cache, for the
+// few codes that then walk.
+constexpr unsigned FastLiteralBits = 10;
 constexpr unsigned FastDistanceBits = 8;
 static_assert(56 - 4 * FastLiteralBits >= FastLiteralBits, "four literal entries leave a lookup's bits");
 enum PackedKind : unsigned { KindLiterals = 0, KindBase = 1, KindEndOfBlock = 2, KindSlow = 3 };
@@ -318,7 +320,7 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
                                 bits >>= e & 63;
                                 count -= e & 63;
                                 putLiterals(e);
-                                e = literalTable[bits & LiteralMask];  // at least 12 bits are left
+                                e = literalTable[bits & LiteralMask];  // at least 16 bits are left
                                 topUp();
                                 continue;
                             }
@@ -365,7 +367,7 @@ int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& li
                     }
                     topUp();  // after two long codes fewer bits may be left than a lookup takes
                 }
-                // At least 11 bits are left: the lookup goes ahead of the top-up.
+                // Enough bits are left for a lookup: it goes ahead of the top-up.
                 e = literalTable[bits & LiteralMask];
                 topUp();
                 CopyMatchWords(out, distance, length);

@@ -9,7 +9,7 @@
 namespace unzip {
 
 // How far beyond a match's end the copy may write: the buffer's slack must take it.
-inline constexpr unsigned MatchCopyOverrun = 15;
+inline constexpr unsigned MatchCopyOverrun = 31;
 
 namespace match_copy {
 // Byte masks and multipliers that repeat a pattern of 1..7 bytes across a word.
@@ -35,11 +35,17 @@ inline void CopyMatchWords(std::uint8_t* to, std::size_t distance, unsigned leng
     const std::uint8_t* from = to - distance;
     std::uint8_t* const end = to + length;
     if (distance >= 16) {
-        do {
+        // Two words before the loop: most matches end within them, so the loop's exit is
+        // rarely guessed wrong.
+        std::memcpy(to, from, 16);
+        std::memcpy(to + 16, from + 16, 16);
+        to += 32;
+        from += 32;
+        while (to < end) {
             std::memcpy(to, from, 16);
             to += 16;
             from += 16;
-        } while (to < end);
+        }
     } else if (distance >= 8) {
         do {
             std::memcpy(to, from, 8);
