@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -38,14 +39,23 @@ std::vector<Way> Ways() {
 }
 
 TEST(Crc32, EveryWayAgreesWithZlibAtEveryLengthAndAlignment) {
-    const auto data = RandomBytes(600);
+    // Short blocks at every alignment; and every length across the point where the
+    // folding changes to its widest registers, with every tail after their 256-byte steps.
+    struct Lengths {
+        std::size_t First, Last, Offsets;
+    };
+    const Lengths ranges[] = {{0, 400, 16}, {900, 1700, 4}};
+    const auto data = RandomBytes(1800);
     std::mt19937 rng(3);
     for (const Way& way : Ways()) {
-        for (std::size_t offset = 0; offset < 16; ++offset) {
-            for (std::size_t n = way.MinimumLength; offset + n <= 400 + 16; ++n) {
-                const std::uint32_t reg = n % 3 == 0 ? 0xFFFFFFFFu : n % 3 == 1 ? 0u : static_cast<std::uint32_t>(rng());
-                ASSERT_EQ(way.Function(reg, data.data() + offset, n), Reference(reg, data.data() + offset, n))
-                    << way.Name << " offset " << offset << " length " << n;
+        for (const Lengths& range : ranges) {
+            for (std::size_t offset = 0; offset < range.Offsets; ++offset) {
+                for (std::size_t n = std::max(way.MinimumLength, range.First); n <= range.Last; ++n) {
+                    const std::uint32_t reg =
+                        n % 3 == 0 ? 0xFFFFFFFFu : n % 3 == 1 ? 0u : static_cast<std::uint32_t>(rng());
+                    ASSERT_EQ(way.Function(reg, data.data() + offset, n), Reference(reg, data.data() + offset, n))
+                        << way.Name << " offset " << offset << " length " << n;
+                }
             }
         }
     }
