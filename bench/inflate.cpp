@@ -1,6 +1,6 @@
 // Inflate throughput: the engine's ExtractEntry against zlib's raw inflate (and
 // libdeflate and ISA-L when available) on the same deflate streams of text, binary and
-// already-compressed data. Every peer reads the stream from the same archive file,
+// already-compressed data, and of text flushed in small fixed blocks. Every peer reads the stream from the same archive file,
 // checks the CRC-32 of what it produced and writes it to a file in the same folder.
 // At the end the engine's throughput is printed as a ratio of each peer's.
 #include <benchmark/benchmark.h>
@@ -109,6 +109,24 @@ Bytes RawDeflate(const Bytes& data, int level) {
     return out;
 }
 
+// Text as a stream flushed every 64 bytes with the fixed code, as a program that logs or
+// sends as it goes writes it: two fixed blocks (one empty) every 64 bytes.
+Bytes FlushedFixed(const Bytes& data) {
+    z_stream zs{};
+    if (deflateInit2(&zs, 6, Z_DEFLATED, -15, 8, Z_FIXED) != Z_OK) throw std::runtime_error("deflateInit2");
+    Bytes out(2 * data.size() + 64);
+    zs.next_out = out.data();
+    zs.avail_out = uInt(out.size());
+    for (std::size_t at = 0; at < data.size(); at += 64) {
+        zs.next_in = const_cast<Bytef*>(data.data() + at);
+        zs.avail_in = uInt(std::min<std::size_t>(64, data.size() - at));
+        deflate(&zs, at + 64 >= data.size() ? Z_FINISH : Z_PARTIAL_FLUSH);
+    }
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
 // Deflate output of text and binary: nearly incompressible.
 Bytes MakeCompressed(std::size_t size) {
     Bytes out = RawDeflate(MakeText(size), 9);
@@ -137,6 +155,7 @@ public:
         Add("text", MakeText(24u << 20));
         Add("binary", MakeBinary(20u << 20));
         Add("compressed", MakeCompressed(10u << 20));
+        Add("flushed", MakeText(8u << 20), FlushedFixed);
     }
     ~Workspace() {
         std::error_code ec;
@@ -146,12 +165,14 @@ public:
     std::string Host(const std::string& name) const { return (dir_ / name).string(); }
 
 private:
-    void Add(const std::string& name, const Bytes& data) {
+    void Add(const std::string& name, const Bytes& data, Bytes (*pack)(const Bytes&) = [](const Bytes& d) {
+        return RawDeflate(d, 6);
+    }) {
         Corpus c;
         c.name = name;
         c.size = data.size();
         c.crc = std::uint32_t(crc32(0, data.data(), uInt(data.size())));
-        const Bytes packed = RawDeflate(data, 6);
+        const Bytes packed = pack(data);
         c.packedSize = packed.size();
         Bytes zip;
         PutLe32(zip, 0x04034B50);

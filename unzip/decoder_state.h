@@ -5,6 +5,7 @@
 // The values stay from one entry to the next; each entry sets what it needs.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/file.h"
@@ -27,6 +28,12 @@ struct WriteRecord {
     std::uint16_t Size = 0;
     std::int32_t Consumed = 0;
     bool operator==(const WriteRecord&) const = default;
+};
+
+// Inflate's tables of the fixed code (unzip/inflate.cpp).
+struct FixedInflateCode;
+struct FixedInflateCodeDeleter {
+    void operator()(FixedInflateCode* code) const;
 };
 
 struct DecoderState {
@@ -76,6 +83,9 @@ struct DecoderState {
     // reader and the wrapping window.
     bool FastExplode = true;
     bool FastUnreduce = true;
+    // The fixed code's tables, built at the first fixed block and kept: a stream may hold
+    // a fixed block every few bits.
+    std::unique_ptr<FixedInflateCode, FixedInflateCodeDeleter> FixedCode;
 
     void RefillInput();
     std::uint8_t ReadInputByte();

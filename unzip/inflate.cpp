@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "unzip/huffman.h"
 #include "unzip/inflate_codes.h"
@@ -106,29 +108,57 @@ int InflateStored(DecoderState& s) {
     return result;
 }
 
-int InflateFixed(DecoderState& s) {
-    std::uint16_t lengths[LiteralSymbols];
-    std::fill(lengths, lengths + 144, 8);
-    std::fill(lengths + 144, lengths + 256, 9);
-    std::fill(lengths + 256, lengths + 280, 7);
-    std::fill(lengths + 280, lengths + 288, 8);
-    std::uint16_t distanceLengths[FixedDistanceSymbols];
-    std::fill(distanceLengths, distanceLengths + FixedDistanceSymbols, 5);
-    TableOwner literals;
-    literals.bits = FixedLiteralLookupBits;
-    const HuffBuildResult built = BuildHuffTable(lengths, LiteralSymbols, SimpleLiteralSymbols, LengthBase,
-                                                 LengthExtra, literals.table, literals.bits);
-    // The fixed lengths always make a complete code, so only running out of memory fails
-    // here; the builder's code is passed on as the block's result, number for number.
-    if (built != HuffBuildResult::Complete) return static_cast<int>(built);
+}  // namespace
 
+// The fixed code's decoding tables, the lengths they were built from and the fast loop's
+// tables of them.
+struct FixedInflateCode {
+    std::uint16_t lengths[LiteralSymbols];
+    std::uint16_t distanceLengths[FixedDistanceSymbols];
+    TableOwner literals;
     TableOwner distances;
-    distances.bits = FixedDistanceLookupBits;
-    if (!DistanceTableBuilt(BuildHuffTable(distanceLengths, FixedDistanceSymbols, 0, DistanceBase, DistanceExtra,
-                                           distances.table, distances.bits)))
-        return ExtractBadData;
-    return InflateCodes(s, {literals.table, unsigned(literals.bits), lengths, LiteralSymbols},
-                        {distances.table, unsigned(distances.bits), distanceLengths, FixedDistanceSymbols});
+    PackedCode packed;
+
+    // Builds them. The fixed lengths always make a complete code, so only running out of
+    // memory fails here: the literal builder's code is then the block's result, number for
+    // number, and a distance table not built is bad data.
+    int Build() {
+        std::fill(lengths, lengths + 144, 8);
+        std::fill(lengths + 144, lengths + 256, 9);
+        std::fill(lengths + 256, lengths + 280, 7);
+        std::fill(lengths + 280, lengths + 288, 8);
+        std::fill(distanceLengths, distanceLengths + FixedDistanceSymbols, 5);
+        literals.bits = FixedLiteralLookupBits;
+        const HuffBuildResult built = BuildHuffTable(lengths, LiteralSymbols, SimpleLiteralSymbols, LengthBase,
+                                                     LengthExtra, literals.table, literals.bits);
+        if (built != HuffBuildResult::Complete) return static_cast<int>(built);
+        distances.bits = FixedDistanceLookupBits;
+        if (!DistanceTableBuilt(BuildHuffTable(distanceLengths, FixedDistanceSymbols, 0, DistanceBase, DistanceExtra,
+                                               distances.table, distances.bits)))
+            return ExtractBadData;
+        PackCode(packed, LiteralCode(), DistanceCode());
+        return ExtractOk;
+    }
+    BlockCode LiteralCode() const { return {literals.table, unsigned(literals.bits), lengths, LiteralSymbols}; }
+    BlockCode DistanceCode() const {
+        return {distances.table, unsigned(distances.bits), distanceLengths, FixedDistanceSymbols};
+    }
+};
+
+void FixedInflateCodeDeleter::operator()(FixedInflateCode* code) const { delete code; }
+
+namespace {
+
+int InflateFixed(DecoderState& s) {
+    if (!s.FixedCode) {
+        std::unique_ptr<FixedInflateCode, FixedInflateCodeDeleter> code(new (std::nothrow) FixedInflateCode);
+        if (!code) return static_cast<int>(HuffBuildResult::OutOfMemory);
+        // Not kept unless built: the next fixed block tries again.
+        if (const int result = code->Build(); result != ExtractOk) return result;
+        s.FixedCode = std::move(code);
+    }
+    const FixedInflateCode& fixed = *s.FixedCode;
+    return InflateCodes(s, fixed.LiteralCode(), fixed.DistanceCode(), &fixed.packed);
 }
 
 // Reads the literal/length and distance code lengths of a dynamic block into lengths.

@@ -122,17 +122,13 @@ int SlowSymbol(DecoderState& s, const BlockCode& literals, const BlockCode& dist
     return copied ? KeepGoing : ExtractWriteFailed;
 }
 
-// Packed lookup tables for the fast loop, made from the decoding tables per block. One
-// 32-bit entry resolves a whole code of up to FastLiteralBits (FastDistanceBits) bits:
+// Packed lookup tables for the fast loop (PackedCode), made from the decoding tables per
+// block. One 32-bit entry resolves a whole code of up to FastLiteralBits (FastDistanceBits) bits:
 // bits 0..5 are the input bits the entry takes (a base value's extra bits included),
 // 8..11 those of them that precede the extra bits, bit 12 says two literals, 13..14 its
 // kind, 16..31 its value. Extra bits that fit in the index are folded into the value, and
 // a literal whose code leaves room for a second literal's code carries both.
-// Longer codes and invalid ones say KindSlow: walk the decoding table instead. Ten bits
-// rather than eleven: half the table to fill per block and to keep in the cache, for the
-// few codes that then walk.
-constexpr unsigned FastLiteralBits = 10;
-constexpr unsigned FastDistanceBits = 8;
+// Longer codes and invalid ones say KindSlow: walk the decoding table instead.
 static_assert(56 - 4 * FastLiteralBits >= FastLiteralBits, "four literal entries leave a lookup's bits");
 enum PackedKind : unsigned { KindLiterals = 0, KindBase = 1, KindEndOfBlock = 2, KindSlow = 3 };
 constexpr std::uint32_t TwoLiterals = 1u << 12;
@@ -210,11 +206,6 @@ void PackDistances(std::uint32_t* packed, const BlockCode& code) {
     FillCodes(packed, FastDistanceBits, code, 0, DistanceBase, DistanceExtra, 13);
 }
 
-struct PackedTables {
-    std::uint32_t literals[1u << FastLiteralBits];
-    std::uint32_t distances[1u << FastDistanceBits];
-};
-
 // Walks a decoding table with the fast loop's accumulator; null for an invalid code.
 inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, unsigned& count, unsigned rootBits) {
     const HuffEntry* entry = &table[bits & ((std::uint64_t(1) << rootBits) - 1)];
@@ -231,7 +222,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
 
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
 // when the margin is used up, else the block's result. Output goes to the linear window.
-int FastSymbols(DecoderState& s, const PackedTables& packed, const BlockCode& literalCode,
+int FastSymbols(DecoderState& s, const PackedCode& packed, const BlockCode& literalCode,
                 const BlockCode& distanceCode) {
     const HuffEntry* const literals = literalCode.table;
     const HuffEntry* const distances = distanceCode.table;
@@ -476,17 +467,22 @@ done:
 
 }  // namespace
 
-int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances) {
+void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& distances) {
+    PackLiterals(packed.literals, literals);
+    PackDistances(packed.distances, distances);
+}
+
+int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances, const PackedCode* packed) {
     // The fast loop writes to the linear window only.
     const bool fast = s.FastInflate && s.WindowHistory;
-    PackedTables packed;
-    if (fast) {
-        PackLiterals(packed.literals, literals);
-        PackDistances(packed.distances, distances);
+    PackedCode ownPacked;
+    if (fast && !packed) {
+        PackCode(ownPacked, literals, distances);
+        packed = &ownPacked;
     }
     while (!s.AbortFlag && !s.InputExhausted) {
         if (fast) {
-            const int result = FastSymbols(s, packed, literals, distances);
+            const int result = FastSymbols(s, *packed, literals, distances);
             if (result != KeepGoing) return result;
         }
         const int result = SlowSymbol(s, literals, distances);

@@ -29,9 +29,22 @@ struct BlockCode {
     unsigned count;
 };
 
+// The fast loop's lookup tables of a block's code, indexed by that many input bits. Ten
+// bits for literal/lengths rather than eleven: half the table to fill per block and to
+// keep in the cache, for the few codes that then walk the decoding table.
+inline constexpr unsigned FastLiteralBits = 10;
+inline constexpr unsigned FastDistanceBits = 8;
+struct PackedCode {
+    std::uint32_t literals[1u << FastLiteralBits];
+    std::uint32_t distances[1u << FastDistanceBits];
+};
+void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& distances);
+
 // Decodes literal/length and distance codes into the output window up to the block's
-// end-of-block code. Returns an ExtractResult.
-int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances);
+// end-of-block code. The fast loop's tables are packed here unless given. Returns an
+// ExtractResult.
+int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances,
+                 const PackedCode* packed = nullptr);
 
 // Writes the full window; with a history, the window's contents become the history.
 bool WriteFullWindow(DecoderState& s);

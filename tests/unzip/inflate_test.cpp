@@ -78,6 +78,32 @@ TEST_F(InflateTest, ManyBlocksWithFlushesRoundTrip) {
     }
 }
 
+TEST_F(InflateTest, FixedBlocksBetweenDynamicOnesRoundTrip) {
+    // The fixed code's tables are built once and kept: dynamic blocks between fixed ones,
+    // and entries after the first, must find them as they were.
+    const Bytes data = MakeContent(Content::Text, 100000, 5);
+    z_stream zs{};
+    ASSERT_EQ(deflateInit2(&zs, 6, Z_DEFLATED, -15, 8, Z_FIXED), Z_OK);
+    Bytes packed(200000);
+    zs.next_out = packed.data();
+    zs.avail_out = static_cast<uInt>(packed.size());
+    for (std::size_t at = 0, k = 0; at < data.size(); at += 3001, ++k) {
+        // Changing the strategy ends the block; a partial flush adds an empty fixed one.
+        ASSERT_EQ(deflateParams(&zs, 6, k % 2 ? Z_DEFAULT_STRATEGY : Z_FIXED), Z_OK);
+        zs.next_in = const_cast<Bytef*>(data.data() + at);
+        zs.avail_in = static_cast<uInt>(std::min<std::size_t>(3001, data.size() - at));
+        deflate(&zs, at + 3001 >= data.size() ? Z_FINISH : Z_PARTIAL_FLUSH);
+    }
+    packed.resize(zs.total_out);
+    deflateEnd(&zs);
+    for (bool fast : {true, false, true}) {
+        decoder_.SetFastInflate(fast);
+        ASSERT_EQ(ExtractDeflated(packed, data), ExtractOk);
+        EXPECT_EQ(Output(), data) << (fast ? "fast" : "byte-wise");
+    }
+    decoder_.SetFastInflate(true);
+}
+
 TEST_F(InflateTest, FastLoopRefillsWhereTheByteWiseReaderDoes) {
     // Message pumps happen at refills; record the output position at each one.
     std::vector<std::pair<std::int32_t, std::uint16_t>> trace;
