@@ -2,6 +2,7 @@
 // the corners of the format and for damaged data.
 #include <zlib.h>
 
+#include <functional>
 #include <random>
 
 #include "engine_fixture.h"
@@ -56,22 +57,32 @@ TEST_F(InflateTest, ZlibStreamsRoundTrip) {
     }
 }
 
-TEST_F(InflateTest, ManyBlocksWithFlushesRoundTrip) {
-    // Sync and full flushes put empty stored blocks and byte-aligned block starts mid-stream.
-    const Bytes data = MakeContent(Content::Text, 200000, 3);
+// Deflates data in pieces of `piece` bytes, starting with the given strategy; before each
+// piece k, `step(zs, k)` may change the parameters and answers the flush that ends it (the
+// last piece always finishes the stream).
+Bytes DeflateInPieces(const Bytes& data, std::size_t piece, int level, int strategy,
+                      const std::function<int(z_stream&, std::size_t)>& step) {
     z_stream zs{};
-    ASSERT_EQ(deflateInit2(&zs, 5, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    Bytes packed(300000);
+    if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, strategy) != Z_OK) return {};
+    Bytes packed(2 * data.size() + 1024);
     zs.next_out = packed.data();
     zs.avail_out = static_cast<uInt>(packed.size());
-    for (std::size_t at = 0; at < data.size(); at += 7001) {
+    for (std::size_t at = 0, k = 0; at < data.size(); at += piece, ++k) {
+        const int flush = step(zs, k);
         zs.next_in = const_cast<Bytef*>(data.data() + at);
-        zs.avail_in = static_cast<uInt>(std::min<std::size_t>(7001, data.size() - at));
-        const int flush = at + 7001 >= data.size() ? Z_FINISH : (at / 7001) % 2 ? Z_SYNC_FLUSH : Z_FULL_FLUSH;
-        deflate(&zs, flush);
+        zs.avail_in = static_cast<uInt>(std::min(piece, data.size() - at));
+        deflate(&zs, at + piece >= data.size() ? Z_FINISH : flush);
     }
     packed.resize(zs.total_out);
     deflateEnd(&zs);
+    return packed;
+}
+
+TEST_F(InflateTest, ManyBlocksWithFlushesRoundTrip) {
+    // Sync and full flushes put empty stored blocks and byte-aligned block starts mid-stream.
+    const Bytes data = MakeContent(Content::Text, 200000, 3);
+    const Bytes packed = DeflateInPieces(data, 7001, 5, Z_DEFAULT_STRATEGY,
+                                         [](z_stream&, std::size_t k) { return k % 2 ? Z_SYNC_FLUSH : Z_FULL_FLUSH; });
     for (bool descriptor : {false, true}) {
         ASSERT_EQ(ExtractDeflated(packed, data, descriptor), ExtractOk);
         EXPECT_EQ(Output(), data);
@@ -80,22 +91,13 @@ TEST_F(InflateTest, ManyBlocksWithFlushesRoundTrip) {
 
 TEST_F(InflateTest, FixedBlocksBetweenDynamicOnesRoundTrip) {
     // The fixed code's tables are built once and kept: dynamic blocks between fixed ones,
-    // and entries after the first, must find them as they were.
+    // and entries after the first, must find them as they were. Changing the strategy ends
+    // the block; a partial flush adds an empty fixed one.
     const Bytes data = MakeContent(Content::Text, 100000, 5);
-    z_stream zs{};
-    ASSERT_EQ(deflateInit2(&zs, 6, Z_DEFLATED, -15, 8, Z_FIXED), Z_OK);
-    Bytes packed(200000);
-    zs.next_out = packed.data();
-    zs.avail_out = static_cast<uInt>(packed.size());
-    for (std::size_t at = 0, k = 0; at < data.size(); at += 3001, ++k) {
-        // Changing the strategy ends the block; a partial flush adds an empty fixed one.
-        ASSERT_EQ(deflateParams(&zs, 6, k % 2 ? Z_DEFAULT_STRATEGY : Z_FIXED), Z_OK);
-        zs.next_in = const_cast<Bytef*>(data.data() + at);
-        zs.avail_in = static_cast<uInt>(std::min<std::size_t>(3001, data.size() - at));
-        deflate(&zs, at + 3001 >= data.size() ? Z_FINISH : Z_PARTIAL_FLUSH);
-    }
-    packed.resize(zs.total_out);
-    deflateEnd(&zs);
+    const Bytes packed = DeflateInPieces(data, 3001, 6, Z_FIXED, [](z_stream& zs, std::size_t k) {
+        deflateParams(&zs, 6, k % 2 ? Z_DEFAULT_STRATEGY : Z_FIXED);
+        return Z_PARTIAL_FLUSH;
+    });
     for (bool fast : {true, false, true}) {
         decoder_.SetFastInflate(fast);
         ASSERT_EQ(ExtractDeflated(packed, data), ExtractOk);
