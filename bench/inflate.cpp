@@ -1,7 +1,8 @@
 // Inflate throughput: the engine's ExtractEntry against zlib's raw inflate (and
 // libdeflate and ISA-L when available) on the same deflate streams of text, binary and
-// already-compressed data, and of text flushed in small fixed blocks. Every peer reads the stream from the same archive file,
-// checks the CRC-32 of what it produced and writes it to a file in the same folder.
+// already-compressed data, and of text flushed in small fixed blocks. Every peer reads the
+// stream from the same archive file, checks the CRC-32 of what it produced and writes it
+// to a file in the same folder.
 // At the end the engine's throughput is printed as a ratio of each peer's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -95,33 +97,27 @@ Bytes MakeBinary(std::size_t size) {
     return out;
 }
 
-Bytes RawDeflate(const Bytes& data, int level) {
+// A raw deflate stream of data. With flushEvery, a partial flush follows every that many
+// bytes, as a program that logs or sends as it goes writes its stream.
+Bytes RawDeflate(const Bytes& data, int level, int strategy = Z_DEFAULT_STRATEGY,
+                 std::size_t flushEvery = SIZE_MAX) {
     z_stream zs{};
-    if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
-    Bytes out(deflateBound(&zs, uLong(data.size())));
-    zs.next_in = const_cast<Bytef*>(data.data());
-    zs.avail_in = uInt(data.size());
+    if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, strategy) != Z_OK) throw std::runtime_error("deflateInit2");
+    // A partial flush adds an empty block of at most 10 bits.
+    const std::size_t flushes = flushEvery == SIZE_MAX ? 0 : data.size() / flushEvery;
+    Bytes out(deflateBound(&zs, uLong(data.size())) + 2 * flushes);
     zs.next_out = out.data();
     zs.avail_out = uInt(out.size());
-    if (deflate(&zs, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
-// Text as a stream flushed every 64 bytes with the fixed code, as a program that logs or
-// sends as it goes writes it: two fixed blocks (one empty) every 64 bytes.
-Bytes FlushedFixed(const Bytes& data) {
-    z_stream zs{};
-    if (deflateInit2(&zs, 6, Z_DEFLATED, -15, 8, Z_FIXED) != Z_OK) throw std::runtime_error("deflateInit2");
-    Bytes out(2 * data.size() + 64);
-    zs.next_out = out.data();
-    zs.avail_out = uInt(out.size());
-    for (std::size_t at = 0; at < data.size(); at += 64) {
+    std::size_t at = 0;
+    int rc;
+    do {
+        const std::size_t piece = std::min(flushEvery, data.size() - at);
         zs.next_in = const_cast<Bytef*>(data.data() + at);
-        zs.avail_in = uInt(std::min<std::size_t>(64, data.size() - at));
-        deflate(&zs, at + 64 >= data.size() ? Z_FINISH : Z_PARTIAL_FLUSH);
-    }
+        zs.avail_in = uInt(piece);
+        at += piece;
+        rc = deflate(&zs, at == data.size() ? Z_FINISH : Z_PARTIAL_FLUSH);
+    } while (at < data.size());
+    if (rc != Z_STREAM_END) throw std::runtime_error("deflate");
     out.resize(zs.total_out);
     deflateEnd(&zs);
     return out;
@@ -155,7 +151,9 @@ public:
         Add("text", MakeText(24u << 20));
         Add("binary", MakeBinary(20u << 20));
         Add("compressed", MakeCompressed(10u << 20));
-        Add("flushed", MakeText(8u << 20), FlushedFixed);
+        // Two fixed blocks (one empty) every 64 bytes.
+        const Bytes flushed = MakeText(8u << 20);
+        Add("flushed", flushed, RawDeflate(flushed, 6, Z_FIXED, 64));
     }
     ~Workspace() {
         std::error_code ec;
@@ -165,14 +163,12 @@ public:
     std::string Host(const std::string& name) const { return (dir_ / name).string(); }
 
 private:
-    void Add(const std::string& name, const Bytes& data, Bytes (*pack)(const Bytes&) = [](const Bytes& d) {
-        return RawDeflate(d, 6);
-    }) {
+    void Add(const std::string& name, const Bytes& data) { Add(name, data, RawDeflate(data, 6)); }
+    void Add(const std::string& name, const Bytes& data, const Bytes& packed) {
         Corpus c;
         c.name = name;
         c.size = data.size();
         c.crc = std::uint32_t(crc32(0, data.data(), uInt(data.size())));
-        const Bytes packed = pack(data);
         c.packedSize = packed.size();
         Bytes zip;
         PutLe32(zip, 0x04034B50);
