@@ -15,6 +15,10 @@
 #include "unzip/match_copy.h"
 #include "unzip/results.h"
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define KX_INFLATE_BMI2 1
+#endif
+
 namespace unzip {
 
 bool WriteFullWindow(DecoderState& s) {
@@ -222,7 +226,8 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
 
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
 // when the margin is used up, else the block's result. Output goes to the linear window.
-int FastSymbols(DecoderState& s, const PackedCode& packed, const BlockCode& literalCode,
+// Inlined into each of the fast loop's builds below.
+[[gnu::always_inline]] inline int FastSymbols(DecoderState& s, const PackedCode& packed, const BlockCode& literalCode,
                 const BlockCode& distanceCode) {
     const HuffEntry* const literals = literalCode.table;
     const HuffEntry* const distances = distanceCode.table;
@@ -465,6 +470,32 @@ done:
     return result;
 }
 
+// The fast loop is built twice: for any processor of the family, and with the bit
+// manipulation instructions that processors of the last ten years have (shifts by a
+// register that leave the flags alone), which take a tenth off its time. Chosen once,
+// at the first block.
+using FastLoop = int (*)(DecoderState&, const PackedCode&, const BlockCode&, const BlockCode&);
+
+int FastSymbolsPlain(DecoderState& s, const PackedCode& packed, const BlockCode& literals,
+                     const BlockCode& distances) {
+    return FastSymbols(s, packed, literals, distances);
+}
+
+#if KX_INFLATE_BMI2
+[[gnu::target("bmi2")]] int FastSymbolsBmi2(DecoderState& s, const PackedCode& packed, const BlockCode& literals,
+                                            const BlockCode& distances) {
+    return FastSymbols(s, packed, literals, distances);
+}
+#endif
+
+FastLoop ChooseFastLoop() {
+#if KX_INFLATE_BMI2
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("bmi2")) return FastSymbolsBmi2;
+#endif
+    return FastSymbolsPlain;
+}
+
 }  // namespace
 
 void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& distances) {
@@ -475,6 +506,7 @@ void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& di
 int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances, const PackedCode* packed) {
     // The fast loop writes to the linear window only.
     const bool fast = s.FastInflate && s.WindowHistory;
+    static const FastLoop fastSymbols = ChooseFastLoop();
     PackedCode ownPacked;
     if (fast && !packed) {
         PackCode(ownPacked, literals, distances);
@@ -482,7 +514,7 @@ int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& di
     }
     while (!s.AbortFlag && !s.InputExhausted) {
         if (fast) {
-            const int result = FastSymbols(s, *packed, literals, distances);
+            const int result = fastSymbols(s, *packed, literals, distances);
             if (result != KeepGoing) return result;
         }
         const int result = SlowSymbol(s, literals, distances);
