@@ -7,15 +7,15 @@
 // the tables, starting from a zero register: the folding has already carried the
 // register given at the start into it.
 #include "unzip/crc32.h"
+#include "unzip/x86_dispatch.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define KX_CRC_FOLDING 1
+#if KX_X86_DISPATCH
 #include <immintrin.h>
 #endif
 
 namespace unzip {
 
-#if KX_CRC_FOLDING
+#if KX_X86_DISPATCH
 
 namespace {
 

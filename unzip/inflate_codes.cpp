@@ -14,10 +14,7 @@
 #include "unzip/little_endian.h"
 #include "unzip/match_copy.h"
 #include "unzip/results.h"
-
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define KX_INFLATE_BMI2 1
-#endif
+#include "unzip/x86_dispatch.h"
 
 namespace unzip {
 
@@ -227,8 +224,8 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
 // when the margin is used up, else the block's result. Output goes to the linear window.
 // Inlined into each of the fast loop's builds below.
-[[gnu::always_inline]] inline int FastSymbols(DecoderState& s, const PackedCode& packed, const BlockCode& literalCode,
-                const BlockCode& distanceCode) {
+[[gnu::always_inline]] inline int FastSymbols(DecoderState& s, const PackedCode& packed,
+                                              const BlockCode& literalCode, const BlockCode& distanceCode) {
     const HuffEntry* const literals = literalCode.table;
     const HuffEntry* const distances = distanceCode.table;
     const unsigned literalBits = literalCode.rootBits;
@@ -472,8 +469,8 @@ done:
 
 // The fast loop is built twice: for any processor of the family, and with the bit
 // manipulation instructions that processors of the last ten years have (shifts by a
-// register that leave the flags alone), which take a tenth off its time. Chosen once,
-// at the first block.
+// register that leave the flags alone), which decode 5 to 15% faster. Chosen once, at
+// the first block.
 using FastLoop = int (*)(DecoderState&, const PackedCode&, const BlockCode&, const BlockCode&);
 
 int FastSymbolsPlain(DecoderState& s, const PackedCode& packed, const BlockCode& literals,
@@ -481,7 +478,7 @@ int FastSymbolsPlain(DecoderState& s, const PackedCode& packed, const BlockCode&
     return FastSymbols(s, packed, literals, distances);
 }
 
-#if KX_INFLATE_BMI2
+#if KX_X86_DISPATCH
 [[gnu::target("bmi2")]] int FastSymbolsBmi2(DecoderState& s, const PackedCode& packed, const BlockCode& literals,
                                             const BlockCode& distances) {
     return FastSymbols(s, packed, literals, distances);
@@ -489,7 +486,7 @@ int FastSymbolsPlain(DecoderState& s, const PackedCode& packed, const BlockCode&
 #endif
 
 FastLoop ChooseFastLoop() {
-#if KX_INFLATE_BMI2
+#if KX_X86_DISPATCH
     __builtin_cpu_init();
     if (__builtin_cpu_supports("bmi2")) return FastSymbolsBmi2;
 #endif
