@@ -126,13 +126,12 @@ int SlowSymbol(DecoderState& s, const BlockCode& literals, const BlockCode& dist
 // Packed lookup tables for the fast loop (PackedCode), made from the decoding tables per
 // block. One 32-bit entry resolves a whole code of up to FastLiteralBits (FastDistanceBits) bits:
 // bits 0..5 are the input bits the entry takes (a base value's extra bits included),
-// 8..11 those of them that precede the extra bits, bit 12 says two literals, 13..14 its
-// kind, 16..31 its value. Extra bits that fit in the index are folded into the value, and
-// a literal whose code leaves room for a second literal's code carries both.
+// 8..11 those of them that precede the extra bits (for literals: how many, one or two),
+// 13..14 its kind, 16..31 its value. Extra bits that fit in the index are folded into the
+// value, and a literal whose code leaves room for a second literal's code carries both.
 // Longer codes and invalid ones say KindSlow: walk the decoding table instead.
 static_assert(56 - 4 * FastLiteralBits >= FastLiteralBits, "four literal entries leave a lookup's bits");
 enum PackedKind : unsigned { KindLiterals = 0, KindBase = 1, KindEndOfBlock = 2, KindSlow = 3 };
-constexpr std::uint32_t TwoLiterals = 1u << 12;
 
 constexpr std::uint32_t Pack(unsigned bits, unsigned kind, unsigned leading, unsigned value) {
     return bits | leading << 8 | kind << 13 | value << 16;
@@ -168,7 +167,7 @@ void FillCodes(std::uint32_t* packed, unsigned width, const BlockCode& code, uns
         const unsigned c = next[len]++;
         const unsigned reversed = (unsigned(ReversedByte[c & 0xFF]) << 8 | ReversedByte[c >> 8]) >> (16 - len);
         if (s < firstBase) {
-            const std::uint32_t e = s < 256 ? Pack(len, KindLiterals, 0, s) : Pack(len, KindEndOfBlock, 0, 0);
+            const std::uint32_t e = s < 256 ? Pack(len, KindLiterals, 1, s) : Pack(len, KindEndOfBlock, 0, 0);
             for (unsigned index = reversed; index < size; index += 1u << len) packed[index] = e;
             continue;
         }
@@ -199,7 +198,7 @@ void PackLiterals(std::uint32_t* packed, const BlockCode& code) {
         const std::uint32_t second = packed[index >> codeBits];
         const unsigned bothBits = codeBits + (second & 63);
         const bool two = ((e | second) & 0x6000) == 0 && bothBits <= FastLiteralBits;  // both literals
-        packed[index] = two ? Pack(bothBits, KindLiterals, 0, (e >> 16) | (second >> 16) << 8) | TwoLiterals : e;
+        packed[index] = two ? Pack(bothBits, KindLiterals, 2, (e >> 16) | (second >> 16) << 8) : e;
     }
 }
 
@@ -239,6 +238,8 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     const std::int32_t startPos = pos;
     const std::uint8_t* const input = s.InputBuffer;
     std::uint64_t bits = s.BitBuffer;
+    // Counted modulo 64: literal entries are taken off whole, their bit count being their
+    // low six bits, which saves a mask per literal; top-ups and the exit use the low bits.
     unsigned count = s.BitCount;
     std::uint8_t* const window = s.OutputWindow;
     std::uint8_t* const windowEnd = window + WindowSize;
@@ -246,8 +247,6 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     // Below this, a round of the roomy loop (four literal entries and the longest match)
     // leaves the window short of full.
     std::uint8_t* const roomyEnd = windowEnd - (MaxMatchLength + 8) - 1;
-    const std::uint32_t* const literalTable = packed.literals;
-    const std::uint32_t* const distanceTable = packed.distances;
     constexpr std::uint64_t LiteralMask = (1u << FastLiteralBits) - 1;
     constexpr std::uint64_t DistanceMask = (1u << FastDistanceBits) - 1;
     int result = KeepGoing;
@@ -255,6 +254,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     // Top up to 56..63 bits; the bits above `count` are the next byte's, loaded again
     // identically on the next top-up.
     auto topUp = [&] {
+        count &= 63;
         bits |= ReadLe64(input + pos) << count;
         pos += (63 - count) >> 3;
         count |= 56;
@@ -271,7 +271,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     auto putLiterals = [&](std::uint32_t e) {
         const std::uint16_t pair = static_cast<std::uint16_t>(e >> 16);
         std::memcpy(out, &pair, 2);
-        out += 1 + ((e >> 12) & 1);
+        out += (e >> 8) & 0xF;
     };
     // A code longer than the packed tables hold, or an invalid one. Null for invalid.
     auto walkLiterals = [&]() { return literals ? WalkTable(literals, bits, count, literalBits) : nullptr; };
@@ -292,28 +292,28 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
         // lookup overlaps the copy; a loop left with one pending drops it unused.
         if (pos <= roomyLimit && out < roomyEnd) {
             topUp();
-            std::uint32_t e = literalTable[bits & LiteralMask];
+            std::uint32_t e = packed.literals[bits & LiteralMask];
             do {
                 if (IsLiterals(e)) {
                     bits >>= e & 63;
-                    count -= e & 63;
+                    count -= e;
                     putLiterals(e);
-                    e = literalTable[bits & LiteralMask];
+                    e = packed.literals[bits & LiteralMask];
                     if (IsLiterals(e)) {
                         bits >>= e & 63;
-                        count -= e & 63;
+                        count -= e;
                         putLiterals(e);
-                        e = literalTable[bits & LiteralMask];
+                        e = packed.literals[bits & LiteralMask];
                         if (IsLiterals(e)) {
                             bits >>= e & 63;
-                            count -= e & 63;
+                            count -= e;
                             putLiterals(e);
-                            e = literalTable[bits & LiteralMask];
+                            e = packed.literals[bits & LiteralMask];
                             if (IsLiterals(e)) {
                                 bits >>= e & 63;
-                                count -= e & 63;
+                                count -= e;
                                 putLiterals(e);
-                                e = literalTable[bits & LiteralMask];  // at least 16 bits are left
+                                e = packed.literals[bits & LiteralMask];  // at least 16 bits are left
                                 topUp();
                                 continue;
                             }
@@ -337,7 +337,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
                     if (entry->Op == OpLiteral) {
                         *out++ = static_cast<std::uint8_t>(entry->Value);
                         topUp();
-                        e = literalTable[bits & LiteralMask];
+                        e = packed.literals[bits & LiteralMask];
                         continue;
                     }
                     if (entry->Op == OpEndOfBlock) {
@@ -350,7 +350,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
                 }
 
                 unsigned distance;
-                e = distanceTable[bits & DistanceMask];
+                e = packed.distances[bits & DistanceMask];
                 if (IsBase(e)) {
                     distance = take(e);
                 } else {
@@ -361,7 +361,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
                     topUp();  // after two long codes fewer bits may be left than a lookup takes
                 }
                 // Enough bits are left for a lookup: it goes ahead of the top-up.
-                e = literalTable[bits & LiteralMask];
+                e = packed.literals[bits & LiteralMask];
                 topUp();
                 CopyMatchWords(out, distance, length);
                 out += length;
@@ -371,13 +371,13 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
 
         // One symbol at a time, the window written whenever it fills.
         topUp();
-        std::uint32_t e = literalTable[bits & LiteralMask];
+        std::uint32_t e = packed.literals[bits & LiteralMask];
         unsigned length;
         if (IsLiterals(e)) {
             bits >>= e & 63;
             count -= e & 63;
             *out++ = static_cast<std::uint8_t>(e >> 16);
-            if (e & TwoLiterals) {
+            if (((e >> 8) & 0xF) == 2) {
                 if (out == windowEnd) {
                     out = window;
                     s.WindowFill = 0;
@@ -432,7 +432,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
         }
 
         unsigned distance;
-        e = distanceTable[bits & DistanceMask];
+        e = packed.distances[bits & DistanceMask];
         if (IsBase(e)) {
             distance = take(e);
         } else if (!walkDistance(distance)) {
@@ -455,6 +455,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     }
 
 done:
+    count &= 63;
     // Hand back whole bytes loaded ahead (never more than this loop loaded), so that the
     // byte-wise reader goes on from the same place.
     const unsigned giveBack = std::min<unsigned>(count >> 3, unsigned(pos - startPos));
