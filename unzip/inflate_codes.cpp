@@ -139,6 +139,7 @@ constexpr std::uint32_t Pack(unsigned bits, unsigned kind, unsigned leading, uns
 constexpr unsigned KindOf(std::uint32_t e) { return (e >> 13) & 3; }
 constexpr bool IsLiterals(std::uint32_t e) { return (e & 0x6000) == 0; }
 constexpr bool IsBase(std::uint32_t e) { return (e & 0x6000) == KindBase << 13; }
+constexpr unsigned LiteralCount(std::uint32_t e) { return (e >> 8) & 0xF; }
 
 constexpr auto ReversedByte = [] {
     std::array<std::uint8_t, 256> table{};
@@ -271,7 +272,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     auto putLiterals = [&](std::uint32_t e) {
         const std::uint16_t pair = static_cast<std::uint16_t>(e >> 16);
         std::memcpy(out, &pair, 2);
-        out += (e >> 8) & 0xF;
+        out += LiteralCount(e);
     };
     // A code longer than the packed tables hold, or an invalid one. Null for invalid.
     auto walkLiterals = [&]() { return literals ? WalkTable(literals, bits, count, literalBits) : nullptr; };
@@ -377,7 +378,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
             bits >>= e & 63;
             count -= e & 63;
             *out++ = static_cast<std::uint8_t>(e >> 16);
-            if (((e >> 8) & 0xF) == 2) {
+            if (LiteralCount(e) == 2) {
                 if (out == windowEnd) {
                     out = window;
                     s.WindowFill = 0;
