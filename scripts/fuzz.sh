@@ -22,8 +22,14 @@ for t in $targets; do
     work=$(mktemp -d)
     cp -r "tests/fuzz/corpus/$t/." "$work/" 2>/dev/null || true
     log="$build/fuzz_$t.log"
+    # The path rules' folder caches grow with the folders each input makes, as they should,
+    # and libFuzzer runs every input that ends with more memory held a second time to look
+    # for a leak: for this target that costs 7 or 8 per cent of its executions. A leak still
+    # fails the run, reported when it ends.
+    flags=()
+    [ "$t" = paths ] && flags=(-detect_leaks=0)
     if (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "./fuzz_$t" -max_total_time="$seconds" -timeout="${KX_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -max_len=16384 \
+        "./fuzz_$t" "${flags[@]}" -max_total_time="$seconds" -timeout="${KX_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -max_len=16384 \
         -print_final_stats=1 "$work" >"fuzz_$t.log" 2>&1); then
         runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
         features=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo "?")
