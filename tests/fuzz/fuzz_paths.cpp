@@ -19,6 +19,7 @@
 #include "platform/io_error.h"
 #include "platform/no_follow.h"
 #include "platform/pathtext.h"
+#include "platform/winpath.h"
 
 namespace {
 
@@ -84,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fs::exists(scratch + "/outside/victim")) kxfuzz::WriteHostFile(scratch + "/outside/victim", data, 0);
     const auto before = OutsideState(scratch);
 
-    const std::string target = kxfuzz::ScratchWin("target") + "\\";
+    // A drive of its own for the scratch folder, as C: is for a prefix: the walk from the
+    // drive's root to the target is then one name, not the host's whole path.
+    static const bool mapped = (plat::MapDrive('T', scratch), true);
+    (void)mapped;
+    const std::string target = "T:\\target\\";
     std::map<std::string, std::string> links;
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::size_t lines = 0;
