@@ -87,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A drive of its own for the scratch folder, as C: is for a prefix: the walk from the
     // drive's root to the target is then one name, not the host's whole path.
-    static const bool mapped = (plat::MapDrive('T', scratch), true);
-    (void)mapped;
+    [[maybe_unused]] static const bool mapped = (plat::MapDrive('T', scratch), true);
     const std::string target = "T:\\target\\";
     std::map<std::string, std::string> links;
     const std::string input(reinterpret_cast<const char*>(data), size);
