@@ -73,6 +73,13 @@ void Plant(const std::string& target, const std::string& path, char kind, std::m
     if (!ec) links[at.string()] = to;
 }
 
+// A drive of its own for the scratch folder, as C: is for a prefix: the walk from the
+// drive's root to the target is then one name, not the host's whole path.
+std::string TargetOnOwnDrive(const std::string& scratch) {
+    plat::MapDrive('T', scratch);
+    return "T:\\target\\";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,10 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fs::exists(scratch + "/outside/victim")) kxfuzz::WriteHostFile(scratch + "/outside/victim", data, 0);
     const auto before = OutsideState(scratch);
 
-    // A drive of its own for the scratch folder, as C: is for a prefix: the walk from the
-    // drive's root to the target is then one name, not the host's whole path.
-    [[maybe_unused]] static const bool mapped = (plat::MapDrive('T', scratch), true);
-    const std::string target = "T:\\target\\";
+    static const std::string target = TargetOnOwnDrive(scratch);
     std::map<std::string, std::string> links;
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::size_t lines = 0;
