@@ -1,8 +1,14 @@
 #include "app/installer.h"
 
 #include "app/associations.h"
+#include "app/registry_keys.h"
 #include "app/texts.h"
+#include "app/uninstall_entry.h"
+#include <algorithm>
+
+#include "app/case_fold.h"
 #include "platform/host_failure.h"
+#include "platform/shell_notify.h"
 #include "platform/machine.h"
 #include "platform/winpath.h"
 
@@ -47,6 +53,51 @@ void Installer::FixTargetFolder(const std::string& folder) {
 
 void Installer::SetStatus(const char* text) { observer_.StatusChanged(text); }
 
+namespace {
+
+// A step on the way out of a failure, whose own failure would hide the first one.
+template <typename Step>
+void Quietly(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// The install folder and those of its parents that do not exist yet, outermost first:
+// the install makes them, and its removal takes them away again when they are empty.
+std::vector<std::string> MissingFolders(const std::string& folder) {
+    std::vector<std::string> missing;
+    for (std::string path = folder; path.size() > 3 && !plat::FolderExists(path);) {
+        missing.insert(missing.begin(), path);
+        path.pop_back();
+        path.erase(path.find_last_of('\\') + 1);
+    }
+    return missing;
+}
+
+}  // namespace
+
+// The keys that the configuration, the shortcuts' folder lookup and the list of
+// installed programs will create, recorded before any of them is written.
+void Installer::RecordNewKeys() {
+    using plat::RegistryRoot;
+    std::vector<std::string> keys = MissingKeys(RegistryRoot::CurrentUser, text::ConfigKey);
+    if (!keys.empty()) keys.pop_back();  // the configuration key itself goes whole
+    for (const std::string& path : {std::string(components::ExplorerKey), std::string(UninstallListKey)})
+        for (std::string& key : MissingKeys(RegistryRoot::CurrentUser, path))
+            if (std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameIgnoringCase(k, key); }))
+                keys.push_back(std::move(key));
+    for (const std::string& key : keys) record_.AddKey(key);
+}
+
+// Last of all: the shell hears of the new associations, and the system's list of
+// installed programs gets the product's entry.
+void Installer::RegisterForRemoval() {
+    plat::NotifyAssociationsChanged();
+    WriteUninstallEntry({targetFolder_, installedBytes_});
+}
+
 void Installer::Sequence(const std::string& folder) {
     SetStatus(text::Copying);
     observer_.InstallStarted();
@@ -54,6 +105,7 @@ void Installer::Sequence(const std::string& folder) {
     // Nothing is written while Wine holds the machine: it would undo the registry's part.
     plat::CheckMachineFree();
     FixTargetFolder(folder);
+    const std::vector<std::string> newFolders = MissingFolders(targetFolder_);
     // One level only, and quietly: an existing folder is fine, a missing parent shows
     // when the log cannot be created.
     plat::MakeDir(targetFolder_);
@@ -62,20 +114,24 @@ void Installer::Sequence(const std::string& folder) {
     uninstallLog_.Rewrite(targetFolder_ + text::LogFile);
     try {
         for (const std::string& line : UninstallHeadLines(system_.WinDir())) uninstallLog_.WriteLine(line);
+        record_.Create(targetFolder_ + text::RecordFile);
+        for (const std::string& made : newFolders) record_.AddFolder(made);
         SetStatus(text::Unpacking);
         UnpackPayload();
+        RecordNewKeys();
         WriteConfiguration();
         SetStatus(text::Shortcuts);
         for (const char* extension : Extensions) Associate(extension, targetFolder_);
         shortcuts_.FileName = targetFolder_ + shortcuts_.FileName;
         shortcuts_.Create();
+        for (const std::string& link : shortcuts_.Written) record_.AddLink(link);
+        RegisterForRemoval();
         uninstallLog_.Close();
+        record_.Finish();
     } catch (...) {
         // Whatever was installed stays recorded.
-        try {
-            uninstallLog_.Close();
-        } catch (const std::exception&) {
-        }
+        Quietly([this] { uninstallLog_.Close(); });
+        Quietly([this] { record_.Close(); });
         throw;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install_record.h"
 #include "app/tool_search.h"
 #include "app/uninstall_log.h"
 #include "archive/extractall.h"
@@ -88,12 +89,17 @@ private:
     void UnpackPayload();
     void KeepMadeNames(const std::vector<ziparchive::FailedEntry>& failed);
     void WriteNames();
+    void RecordFiles();
+    void RecordNewKeys();
+    void RegisterForRemoval();
     void FolderEntered(const std::string& folder);
 
     InstallObserver& observer_;
     components::Shortcuts shortcuts_;
     components::SystemInfo system_;
     TextFile uninstallLog_;
+    InstallRecordWriter record_;
+    std::uint64_t installedBytes_ = 0;
     std::vector<std::string> names_;
     std::string currentItem_;
     ToolFields tools_;

@@ -7,6 +7,7 @@
 
 #include "app/associations.h"
 #include "app/extract_failure.h"
+#include "app/file_digest.h"
 #include "app/file_error.h"
 #include "app/installer.h"
 #include "app/texts.h"
@@ -94,6 +95,7 @@ void Installer::UnpackPayload() {
         }
         try {
             WriteNames();  // what was made before the error stays recorded
+            RecordFiles();
         } catch (const std::exception&) {
         }
         throw;
@@ -101,6 +103,7 @@ void Installer::UnpackPayload() {
     keepNames();
     KeepMadeNames(failed);
     WriteNames();
+    RecordFiles();
     if (count >= NamesLimit && !failed.empty())
         failureDetail_ = targetFolder_ + ": more than " + std::to_string(NamesLimit) +
                          " entries, the most the uninstall log can record";
@@ -117,6 +120,18 @@ void Installer::KeepMadeNames(const std::vector<ziparchive::FailedEntry>& failed
         --it->second;
         return true;
     });
+}
+
+// Each file as it was written, to tell the user's changes from it later.
+void Installer::RecordFiles() {
+    installedBytes_ = 0;
+    for (const std::string& name : names_) {
+        if (name.back() == '\\') continue;
+        const std::optional<FileDigest> digest = DigestFile(name);
+        if (!digest) continue;
+        record_.AddFile({name, *digest});
+        installedBytes_ += static_cast<std::uint64_t>(digest->Size);
+    }
 }
 
 void Installer::WriteNames() {

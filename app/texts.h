@@ -7,6 +7,8 @@ namespace app::text {
 inline constexpr const char* AppTitle = "Instalator";
 inline constexpr const char* MainCaption = "Instalacja: Kodrix v2.5";
 inline constexpr const char* ProductTitle = "Kodrix v2.5";
+inline constexpr const char* ProductVersion = "2.5";
+inline constexpr const char* Publisher = "Velmor";
 inline constexpr const char* HomePage = "http://www.kodrix.velmor.pl/";
 inline constexpr const char* DefaultFolder = "C:\\Kodrixv2.5";
 inline constexpr const char* FolderName = "Kodrixv2.5";
@@ -50,6 +52,8 @@ inline constexpr const char* EditVerbCaption = "Otw\xF3rz w Kodrix...";         
 inline constexpr const char* ProgramFile = "Kodrix.exe";
 inline constexpr const char* LinkName = "Kodrix";
 inline constexpr const char* LogFile = "uninstall.dat";
+inline constexpr const char* RecordFile = "uninstall.rec";  // the install record beside the log
+inline constexpr const char* UninstallProgram = "Uninstall.exe";
 inline constexpr const char* TempArchive = "kodrix.tmp";
 
 }  // namespace app::text

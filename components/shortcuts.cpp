@@ -10,8 +10,6 @@
 namespace components {
 namespace {
 
-constexpr const char* ExplorerKey = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
-constexpr const char* ShellFoldersSection = "Shell Folders";
 constexpr std::string_view LinkSuffix = ".lnk";
 
 // Caption and text in Windows-1250 ("Błąd", "Należy", "którego", "skrótu"); the caption
@@ -60,6 +58,7 @@ bool IsLinkSuffix(const std::string& extension) {
 }  // namespace
 
 void Shortcuts::Create() {
+    Written.clear();
     if (FileName.empty() || LinkName.empty()) {
         plat::ShowMessageBox(MissingNameText, MissingNameCaption, plat::MbOk | plat::MbIconError);
         return;
@@ -76,7 +75,8 @@ void Shortcuts::Create() {
     for (const FolderFlag& folder : Folders) {
         if (!(this->*folder.flag)) continue;
         const std::string shellFolder = explorer.ReadString(ShellFoldersSection, folder.valueName, "");
-        link.Save(shellFolder + "\\" + LinkName);  // a failed copy does not stop the others
+        const std::string path = shellFolder + "\\" + LinkName;
+        if (link.Save(path)) Written.push_back(path);  // a failed copy does not stop the others
     }
 }
 

@@ -2,8 +2,14 @@
 // folders that its flags select (folders read from the user's "Shell Folders" key).
 #pragma once
 #include <string>
+#include <vector>
 
 namespace components {
+
+// The user's shell folders: values of the "Shell Folders" subkey of this key (below
+// HKEY_CURRENT_USER), named "Desktop", "SendTo", "Start Menu" and so on.
+inline constexpr const char* ExplorerKey = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
+inline constexpr const char* ShellFoldersSection = "Shell Folders";
 
 class Shortcuts {
 public:
@@ -18,6 +24,8 @@ public:
     std::string FileName;   // the program; its folder part is the working folder
     std::string LinkName;   // file name of the shortcut, ".lnk" added when missing
     std::string Arguments;
+    // After Create: the paths of the shortcuts that were written.
+    std::vector<std::string> Written;
 
     // Writes the selected shortcuts. With an empty FileName or LinkName it only shows
     // an error box. LinkName keeps the ".lnk" suffix that this may add. Failures to

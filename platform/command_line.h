@@ -1,5 +1,6 @@
-// The program's command line.
+// The program's command line and its own file.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,5 +10,9 @@ namespace plat {
 // of wide text, split here as its C runtime splits it (argv would be in the system's
 // ANSI code page, which cannot hold every name); elsewhere argv as it is.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// The running program's own file as a Windows path (Windows-1250, through the drive
+// table); nullopt when no drive covers it or its name does not fit the code page.
+std::optional<std::string> ProgramPath();
 
 }  // namespace plat

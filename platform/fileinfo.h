@@ -24,6 +24,11 @@ std::uint32_t ReadAttributes(std::string_view winPath);
 // the host can keep them. False on failure.
 bool WriteAttributes(std::string_view winPath, std::uint32_t attributes);
 
+// True when the file exists and cannot be opened for writing alone because it is open
+// elsewhere (a running program, a file held without sharing). Always false on the Linux
+// host, which cannot see the handles of Windows programs.
+bool FileInUse(std::string_view winPath);
+
 struct FoundFile {
     std::string Name;          // Windows-1250, no folder part
     std::uint32_t Attr = 0;

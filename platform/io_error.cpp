@@ -50,7 +50,7 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {EBADF, 6},        // ERROR_INVALID_HANDLE
     {EBUSY, 32},       // ERROR_SHARING_VIOLATION
     {EXDEV, 17},       // ERROR_NOT_SAME_DEVICE
-    {ENOTEMPTY, 145},  // ERROR_DIR_NOT_EMPTY
+    {ENOTEMPTY, IoFolderNotEmpty},
     {EEXIST, 183},     // ERROR_ALREADY_EXISTS
     {EIO, 1117},       // ERROR_IO_DEVICE
 };

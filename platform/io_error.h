@@ -15,6 +15,7 @@ enum IoResult : int {
     IoReadBeyondEnd = 100,
     IoDiskFull = 101,        // also a short write
     IoInvalidNumeric = 106,
+    IoFolderNotEmpty = 145,  // ERROR_DIR_NOT_EMPTY
     IoLinkRefused = 1920,    // ERROR_CANT_ACCESS_FILE: a link where none may be followed
 };
 

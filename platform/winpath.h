@@ -51,6 +51,11 @@ std::optional<std::string> FromHostPath(std::string_view hostPath);
 
 // --- Folders -----------------------------------------------------------------------
 int MakeDir(std::string_view winPath);  // one folder; I/O result
+// Removes one empty folder; answers the I/O result: IoFolderNotEmpty when something is
+// still in it, IoPathNotFound when nothing is at the path or a file is, IoLinkRefused for
+// a symbolic link (on Windows also a junction), which is neither followed nor removed,
+// and IoAccessDenied for a drive's root. A failure is noted for LastHostFailure.
+int RemoveDir(std::string_view winPath);
 // True when the path names an existing folder (a link to a folder counts).
 bool FolderExists(std::string_view winPath);
 

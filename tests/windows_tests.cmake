@@ -48,6 +48,7 @@ string(CONCAT linux_only_files ${linux_only_files})
 foreach(suite ${windows_suites})
   file(GLOB_RECURSE suite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${suite}/*.cpp)
   list(FILTER suite_sources EXCLUDE REGEX "${linux_only_files}")
+  list(FILTER suite_sources EXCLUDE REGEX "_helper\\.cpp$")  # programs of their own, below
   add_executable(test_${suite} ${suite_sources})
   if(suite STREQUAL "win32")
     # The backend's own tests read a resource "ZIP" 1 of their program.
@@ -65,6 +66,11 @@ foreach(suite ${windows_suites})
     set_tests_properties(test_${suite} PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
   endif()
 endforeach()
+
+# The backend's self-removal test starts this stand-in for the uninstaller.
+add_executable(kx-self-removal-helper ${CMAKE_CURRENT_SOURCE_DIR}/win32/self_removal_helper.cpp)
+target_link_libraries(kx-self-removal-helper PRIVATE platform)
+add_dependencies(test_win32 kx-self-removal-helper)
 
 # The window tests' eyes: another program's window as Windows lists it.
 add_executable(kx-window-list ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/window_list.cpp)

@@ -101,8 +101,8 @@ void Pump();
 void StartTimer(unsigned intervalMs, std::function<void()> tick);
 // True when the Windows virtual key is held down now.
 bool KeyDown(int virtualKey);
-// A modal box with an OK button: text and caption in Windows-1250; flags as
-// plat::ShowMessageBox (0x10: the stop icon). Answers IDOK.
+// A modal box: text and caption in Windows-1250; flags as plat::ShowMessageBox (0x10:
+// the stop icon, 0x04: Yes and No buttons). Answers IDOK, or IDYES or IDNO.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 // Asks the desktop (xdg-open) or the shell ("open") to open url; the result is not examined.
 void OpenUrl(const std::string& url);

@@ -24,7 +24,8 @@ bool WriteToStandardError(const std::string& text, const std::string& caption) {
 }
 
 int SystemMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    if (WriteToStandardError(text, caption)) return IdOk;
+    // Nobody reads a box on the error stream: a question there is answered No.
+    if (WriteToStandardError(text, caption)) return UnansweredBox(flags);
     return ::MessageBoxW(nullptr, win32::WideFromCp1250(text).c_str(), win32::WideFromCp1250(caption).c_str(),
                          flags | MB_SETFOREGROUND);
 }

@@ -10,4 +10,7 @@ namespace plat::win32 {
 // as UTF-16. Nullopt when the path is malformed.
 std::optional<std::wstring> HostWide(std::string_view winPath);
 
+// The running program's own file as Windows names it (empty when it cannot say).
+std::wstring ProgramFileWide();
+
 }  // namespace plat::win32

@@ -8,9 +8,10 @@
 namespace plat {
 namespace {
 
-int HeadlessMessageBox(const std::string& text, const std::string& caption, unsigned) {
+// Nobody reads the box on stderr: a question is answered No.
+int HeadlessMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     std::fprintf(stderr, "[%s] %s\n", Cp1250ToUtf8(caption).c_str(), Cp1250ToUtf8(text).c_str());
-    return IdOk;
+    return UnansweredBox(flags);
 }
 
 MessageBoxHandler& Handler() {

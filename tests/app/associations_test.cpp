@@ -94,13 +94,32 @@ TEST_F(AssociationsTest, ForeignKeyMovesToItsBackupWithValuesAndSubkeys) {
     EXPECT_FALSE(reg.HasSubKeys());
 }
 
-TEST_F(AssociationsTest, AnExistingBackupIsKeptAndTheForeignKeyOnlyRepointed) {
+// Another program took .php back after an earlier install: the backup must name that
+// program, the user's latest choice, not the one the earlier install replaced.
+TEST_F(AssociationsTest, TheCurrentForeignOwnerReplacesAnOlderBackup) {
     ForeignPhp();
     SetDefault("KrT.php", "older");
+    ASSERT_TRUE(Exists("KrT.php"));
+    {
+        plat::TRegistry reg;
+        reg.SetRootKey(RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(reg.OpenKey("KrT.php\\OldOnly", true));
+        reg.CloseKey();
+    }
     app::Associate("PHP", folder);
-    EXPECT_EQ(Default("KrT.php"), "older");
+    EXPECT_EQ(Default("KrT.php"), "phpfile");
+    EXPECT_TRUE(Exists("KrT.php\\ShellNew"));
+    EXPECT_FALSE(Exists("KrT.php\\OldOnly"));
     EXPECT_EQ(Default(".php"), "KodrixFile");
-    EXPECT_TRUE(Exists(".php\\ShellNew"));
+    EXPECT_FALSE(Exists(".php\\ShellNew"));
+}
+
+TEST_F(AssociationsTest, InstallingTwiceNeverPutsTheFileTypeIntoTheBackup) {
+    ForeignPhp();
+    app::Associate("PHP", folder);
+    app::Associate("PHP", folder);
+    EXPECT_EQ(Default("KrT.php"), "phpfile");
+    EXPECT_EQ(Default(".php"), "KodrixFile");
 }
 
 TEST_F(AssociationsTest, InstallingAgainRewritesTheCommandsWithoutMoving) {
@@ -110,11 +129,12 @@ TEST_F(AssociationsTest, InstallingAgainRewritesTheCommandsWithoutMoving) {
     EXPECT_EQ(Default("KodrixFile\\shell\\open\\command"), "\"D:\\Inny\\Kodrix.exe\" \"%1\"");
 }
 
-TEST_F(AssociationsTest, TheFileTypeComparisonIsCaseSensitive) {
+// Windows compares class names without regard to case: "kodrixfile" is the editor's own.
+TEST_F(AssociationsTest, TheFileTypeComparisonIgnoresCase) {
     SetDefault(".css", "kodrixfile");
-    EXPECT_FALSE(app::IsAssociated("CSS"));
+    EXPECT_TRUE(app::IsAssociated("CSS"));
     app::Associate("CSS", folder);
-    EXPECT_EQ(Default("KrT.css"), "kodrixfile");
+    EXPECT_FALSE(Exists("KrT.css"));
     EXPECT_EQ(Default(".css"), "KodrixFile");
 }
 

@@ -27,6 +27,7 @@ bool UnderWine() {
 void RemoveProductKeys() {
     plat::TRegistry user;
     user.DeleteKey("Software\\Velmor");
+    user.DeleteKey("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kodrix2.5");
     plat::TRegistry classes;
     classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
     classes.DeleteKey(app::text::FileType);

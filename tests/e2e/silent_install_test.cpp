@@ -85,10 +85,10 @@ TEST_F(SilentInstall, InstallsThePayloadConfigurationAssociationsAndShortcuts) {
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
     fs::create_directory_symlink("/", fs::path(wine->Path()) / "dosdevices" / "z:");  // for reg export
 
-    // Every file of the payload, byte for byte, and nothing else but the log.
+    // Every file of the payload, byte for byte, and nothing else but the log and the record.
     const fs::path installed = DriveC() / "Kodrixv2.5";
     EXPECT_EQ(testsupport::ExpectPayloadInstalled(installed), 142);
-    EXPECT_EQ(testsupport::ListTree(installed).size(), 143u);
+    EXPECT_EQ(testsupport::ListTree(installed).size(), 144u);
 
     // The log: Windows-1250, CR LF, seven head lines, then the entries last first.
     std::string log = "Software\\Velmor\\Kodrix2.5\\\r\n";

@@ -111,8 +111,8 @@ def check_installed(session, payload, folder, fail):
                 fail(f"{info.filename} missing or different")
     present = sorted(os.path.relpath(os.path.join(d, n), host_folder).replace(os.sep, "/")
                      for d, dirs, files in os.walk(host_folder) for n in dirs + files)
-    if len(present) != len(names) + 1:
-        fail(f"{len(present)} entries in the folder, expected the payload's {len(names)} and the log")
+    if len(present) != len(names) + 2:
+        fail(f"{len(present)} entries in the folder, expected the payload's {len(names)}, the log and the record")
 
     log_path = os.path.join(host_folder, "uninstall.dat")
     log = open(log_path, "rb").read() if os.path.isfile(log_path) else b""

@@ -1,0 +1,91 @@
+#include "app/install_record.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view FirstLine = "Kodrix install record 1";
+constexpr std::string_view FinishedLine = "finished";
+constexpr std::string_view HiveName = "HKCU";
+
+// The line's fields between tabs.
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value, int base) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string Hex8(std::uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+    return text;
+}
+
+}  // namespace
+
+void InstallRecordWriter::Create(std::string_view winPath) {
+    file_.Rewrite(winPath);
+    file_.WriteLine(FirstLine);
+}
+
+void InstallRecordWriter::AddFolder(const std::string& path) { file_.WriteLine("folder\t" + path); }
+
+void InstallRecordWriter::AddFile(const RecordedFile& file) {
+    file_.WriteLine("file\t" + std::to_string(file.Digest.Size) + "\t" + Hex8(file.Digest.Crc) + "\t" + file.Path);
+}
+
+void InstallRecordWriter::AddKey(const std::string& path) {
+    file_.WriteLine("key\t" + std::string(HiveName) + "\t" + path);
+}
+
+void InstallRecordWriter::AddLink(const std::string& path) { file_.WriteLine("link\t" + path); }
+
+void InstallRecordWriter::Finish() {
+    file_.WriteLine(FinishedLine);
+    file_.Close();
+}
+
+void InstallRecordWriter::Close() { file_.Close(); }
+
+std::optional<InstallRecord> ParseInstallRecord(const std::vector<std::string>& lines) {
+    if (lines.empty() || lines.front() != FirstLine) return std::nullopt;
+    InstallRecord record;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (record.Finished) return std::nullopt;  // nothing follows the finish mark
+        const std::vector<std::string_view> f = Fields(lines[i]);
+        const std::string_view kind = f[0];
+        if (kind == FinishedLine && f.size() == 1) {
+            record.Finished = true;
+        } else if (kind == "folder" && f.size() == 2 && !f[1].empty()) {
+            record.Folders.emplace_back(f[1]);
+        } else if (kind == "file" && f.size() == 4 && !f[3].empty() && f[2].size() == 8) {
+            RecordedFile file{std::string(f[3]), {}};
+            if (!ParseNumber(f[1], file.Digest.Size, 10) || file.Digest.Size < 0 || !ParseNumber(f[2], file.Digest.Crc, 16))
+                return std::nullopt;
+            record.Files.push_back(std::move(file));
+        } else if (kind == "key" && f.size() == 3 && f[1] == HiveName && !f[2].empty()) {
+            record.Keys.emplace_back(f[2]);
+        } else if (kind == "link" && f.size() == 2 && !f[1].empty()) {
+            record.Links.emplace_back(f[1]);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return record;
+}
+
+}  // namespace app

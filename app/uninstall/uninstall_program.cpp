@@ -1,0 +1,253 @@
+#include "app/uninstall/uninstall_program.h"
+
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "app/case_fold.h"
+#include "app/exit_status.h"
+#include "app/silent.h"
+#include "app/texts.h"
+#include "app/uninstall/uninstall_texts.h"
+#include "app/uninstall/uninstaller.h"
+#include "app/uninstall_entry.h"
+#include "platform/dialogs.h"
+#include "platform/command_line.h"
+#include "platform/file.h"
+#include "platform/fileinfo.h"
+#include "platform/machine.h"
+#include "platform/self_removal.h"
+#include "platform/terminal.h"
+#include "platform/textcodec.h"
+#include "platform/winpath.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* ProgramName = "kodrix-uninstall";
+
+bool IsSwitch(const std::string& arg, std::string_view name) {
+    if (arg.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(arg[i])) != name[i]) return false;
+    return true;
+}
+
+// printf with one Windows-1250 text argument.
+std::string Format(const char* pattern, const std::string& argument) {
+    const int n = std::snprintf(nullptr, 0, pattern, argument.c_str());
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, argument.c_str());
+    text.pop_back();
+    return text;
+}
+
+std::string Utf8(const std::string& cp1250) { return plat::Cp1250ToUtf8(cp1250); }
+
+std::string WithBackslash(std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+// The folder to uninstall: the one given, else the running Uninstall.exe's own, else the
+// one the list of installed programs names, else the default.
+std::optional<std::string> InstallFolder(const UninstallOptions& options) {
+    std::optional<std::string> folder;
+    if (options.Folder) {
+        folder = InstallFolderArgument(*options.Folder);
+        if (!folder) return std::nullopt;
+    } else if (const auto self = plat::ProgramPath();
+               self && self->size() > std::string_view(text::UninstallProgram).size() &&
+               SameIgnoringCase(self->substr(self->find_last_of('\\') + 1), text::UninstallProgram)) {
+        folder = self->substr(0, self->find_last_of('\\') + 1);
+    } else if (auto installed = InstalledFolder()) {
+        folder = std::move(installed);
+    } else {
+        folder = text::DefaultFolder;
+    }
+    return plat::FullWindowsPath(WithBackslash(*folder));
+}
+
+std::string RefusalText(const PlanReading& reading) {
+    switch (reading.Problem) {
+        case PlanProblem::LogMissing: return Format(text::LogMissing, reading.File);
+        case PlanProblem::LogUnreadable:
+        case PlanProblem::LogDamaged: return Format(text::LogDamaged, reading.File);
+        case PlanProblem::RecordMissing: return Format(text::RecordMissing, reading.File);
+        case PlanProblem::RecordDamaged: return Format(text::RecordDamaged, reading.File);
+        case PlanProblem::None: break;
+    }
+    return {};
+}
+
+std::string KeptText(const KeptItem& kept) {
+    switch (kept.Reason) {
+        case KeptReason::ChangedFile: return Format(text::KeptChanged, kept.What);
+        case KeptReason::NotAFile: return Format(text::KeptNotAFile, kept.What);
+        case KeptReason::UnrecordedFile: return Format(text::KeptUnrecorded, kept.What);
+        case KeptReason::FolderWithUserFiles: return Format(text::KeptUserFiles, kept.What);
+        case KeptReason::ForeignAssociation: return Format(text::KeptAssociation, kept.What);
+        case KeptReason::ForeignShortcut: return Format(text::KeptShortcut, kept.What);
+    }
+    return kept.What;
+}
+
+// The closing message: done, what was kept, what could not be removed (Windows-1250).
+std::string ReportText(const UninstallReport& report) {
+    std::string message = report.Failed.empty() ? text::Removed : "";
+    if (!report.Kept.empty()) {
+        message += std::string(message.empty() ? "" : "\n\n") + text::KeptHeading;
+        for (const KeptItem& kept : report.Kept) message += "\n  " + KeptText(kept);
+    }
+    if (!report.Failed.empty()) {
+        message += std::string(message.empty() ? "" : "\n\n") + text::FailedHeading;
+        for (const FailedItem& failed : report.Failed) message += "\n  " + failed.What + ": " + plat::Utf8ToCp1250Lossy(failed.Reason);
+    }
+    return message;
+}
+
+// Where the program speaks: the standard streams, or message boxes for a person at the
+// desktop; unattended without streams it says nothing and only the exit status tells.
+class Voice {
+public:
+    Voice(bool silent, std::ostream& out, std::ostream& err)
+        : silent_(silent), streams_(plat::ErrorStreamIsOpen()), out_(out), err_(err) {}
+
+    bool Interactive() const { return !silent_; }
+    void Error(const std::string& cp1250) {
+        if (streams_) err_ << ProgramName << ": " << Utf8(cp1250) << "\n";
+        else if (!silent_) plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbOk | plat::MbIconError);
+    }
+    bool Confirm(const std::string& cp1250) {
+        return silent_ || plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbYesNo | plat::MbIconQuestion) == plat::IdYes;
+    }
+    void Progress(const std::string& cp1250) {
+        if (streams_ && silent_) out_ << "  " << Utf8(cp1250) << "\n";
+    }
+    void Report(const UninstallReport& report) {
+        const std::string message = ReportText(report);
+        if (!silent_) {
+            const unsigned icon = !report.Failed.empty() ? plat::MbIconError
+                                  : report.Kept.empty()  ? plat::MbIconInformation
+                                                         : plat::MbIconWarning;
+            plat::ShowMessageBox(message, text::UninstallTitle, plat::MbOk | icon);
+        } else if (streams_) {
+            (report.Failed.empty() ? out_ : err_) << Utf8(message) << "\n";
+        }
+    }
+
+private:
+    bool silent_, streams_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+int Uninstall(const UninstallOptions& options, Voice& voice, const ProgressLineFactory& progressWindow) {
+    try {
+        plat::OpenMachine();
+    } catch (const plat::MachineError& error) {
+        voice.Error(plat::Utf8ToCp1250Lossy(error.what()));
+        return ExitStartFailed;
+    }
+    const std::optional<std::string> folder = InstallFolder(options);
+    if (!folder) {
+        voice.Error("not a folder of this machine: " + plat::Utf8ToCp1250Lossy(*options.Folder));
+        return ExitStartFailed;
+    }
+    PlanReading reading = ReadUninstallPlan(*folder);
+    if (reading.Problem != PlanProblem::None) {
+        voice.Error(RefusalText(reading));
+        return ExitRefused;
+    }
+    try {
+        plat::CheckMachineFree();
+    } catch (const plat::MachineError& error) {
+        voice.Error(plat::Utf8ToCp1250Lossy(error.what()) + " " + text::MachineBusy);
+        return ExitRefused;
+    }
+    const std::string editor = *folder + text::ProgramFile;
+    if (plat::FileInUse(editor)) {
+        voice.Error(Format(text::EditorRunning, editor));
+        return ExitRefused;
+    }
+    std::string question = *folder;
+    if (question.size() > 3) question.pop_back();
+    if (!voice.Confirm(Format(text::UninstallQuestion, question))) return ExitCancelled;
+
+    Uninstaller uninstaller(std::move(reading.Plan));
+    if (const auto self = plat::ProgramPath(); self && SameIgnoringCase(*self, *folder + text::UninstallProgram))
+        uninstaller.RunningProgram = *self;
+    std::unique_ptr<ProgressLine> window = voice.Interactive() && progressWindow ? progressWindow() : nullptr;
+    uninstaller.OnProgress = [&](const std::string& what) {
+        voice.Progress(what);
+        if (window) window->Show(what);
+    };
+    const UninstallReport report = uninstaller.Run();
+    window.reset();
+    voice.Report(report);
+    return report.Failed.empty() ? ExitDone : ExitIncomplete;
+}
+
+}  // namespace
+
+UninstallOptions ParseUninstallOptions(const std::vector<std::string>& args) {
+    UninstallOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h" || arg == "/?")
+            options.Help = true;
+        else if (arg == "--silent" || (arg.size() == 2 && IsSwitch(arg, "/S")) || (arg.size() == 7 && IsSwitch(arg, "/SILENT")))
+            options.Silent = true;
+        else if (arg.rfind("--dir=", 0) == 0)
+            options.Folder = arg.substr(6);
+        else if (IsSwitch(arg, "/DIR="))
+            options.Folder = arg.substr(5);
+        else if (IsSwitch(arg, "/D=")) {
+            std::string folder = arg.substr(3);  // the rest of the line, spaces and all
+            while (++i < args.size()) folder += " " + args[i];
+            options.Folder = std::move(folder);
+        } else
+            options.Error = "unknown option: " + arg;
+    }
+    return options;
+}
+
+void PrintUninstallUsage(std::ostream& out) {
+    out << "usage: kodrix-uninstall [--silent] [--dir=FOLDER] | --help\n"
+           "       Uninstall.exe [/S] [/D=FOLDER] | /?\n"
+           "\n"
+           "Removes Kodrix v2.5: the files the installer wrote (a file changed since is kept),\n"
+           "its folders once empty, its shortcuts, its configuration, its file associations\n"
+           "(the previous program gets them back) and its entry in the list of programs.\n"
+           "\n"
+           "  --silent, /S   no questions, no window; what is kept is printed here\n"
+           "  --dir=FOLDER   the install folder (default: Uninstall.exe's own folder, else\n"
+           "                 the one the list of installed programs names, else C:\\Kodrixv2.5)\n"
+           "\n"
+           "Exit status: 0 removed (kept files named), 1 bad command line or start-up,\n"
+           "2 cancelled, 3 refused before removing anything (no or damaged uninstall log,\n"
+           "the editor running, the machine busy), 5 removed in part (the failures named).\n";
+}
+
+int UninstallMain(const std::vector<std::string>& args, const ProgressLineFactory& progressWindow) {
+    if (plat::RunRemovalIfAsked(args)) return ExitDone;
+    const UninstallOptions options = ParseUninstallOptions(args);
+    std::ostringstream usage;
+    Voice voice(options.Silent, std::cout, std::cerr);
+    if (!options.Error.empty()) {
+        PrintUninstallUsage(usage);
+        voice.Error(options.Error + "\n" + plat::Utf8ToCp1250Lossy(usage.str()));
+        return ExitStartFailed;
+    }
+    if (options.Help) {
+        PrintUninstallUsage(usage);
+        if (plat::ErrorStreamIsOpen()) std::cout << usage.str();
+        else plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(usage.str()), text::UninstallTitle, plat::MbOk | plat::MbIconInformation);
+        return ExitDone;
+    }
+    return Uninstall(options, voice, progressWindow);
+}
+
+}  // namespace app

@@ -1,0 +1,225 @@
+#include "app/uninstall/uninstaller.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "app/associations.h"
+#include "app/case_fold.h"
+#include "app/installer.h"
+#include "app/registry_keys.h"
+#include "app/texts.h"
+#include "app/uninstall_entry.h"
+#include "components/shelllink_read.h"
+#include "components/shortcuts.h"
+#include "platform/file.h"
+#include "platform/fileinfo.h"
+#include "platform/host_failure.h"
+#include "platform/io_error.h"
+#include "platform/registry.h"
+#include "platform/self_removal.h"
+#include "platform/shell_notify.h"
+#include "platform/winpath.h"
+
+namespace app {
+
+namespace {
+
+// The shell folders that shortcuts of the product may be in now.
+constexpr const char* ShellFolders[] = {"Desktop", "SendTo", "Start Menu", "Programs", "Startup", "Favorites"};
+
+std::string ParentFolder(const std::string& path) {
+    const std::size_t end = path.find_last_of('\\', path.size() - 2);
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+std::size_t Depth(const std::string& path) { return static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')); }
+
+// Adds each path not there yet (compared as Windows compares names).
+void AddUnique(std::vector<std::string>& paths, const std::string& path) {
+    if (std::none_of(paths.begin(), paths.end(), [&](const std::string& p) { return SameIgnoringCase(p, path); }))
+        paths.push_back(path);
+}
+
+bool HasEntries(const std::string& folder) {
+    plat::FindFile find;
+    plat::FoundFile found;
+    constexpr std::uint32_t everything = plat::AttrDirectory | plat::AttrHidden | plat::AttrSystem | plat::AttrReadOnly |
+                                         plat::AttrArchive;
+    for (int rc = find.First(folder + "*.*", everything, found); rc == 0; rc = find.Next(found))
+        if (found.Name != "." && found.Name != "..") return true;
+    return false;
+}
+
+std::string HostReason(int rc) {
+    const std::string reason = plat::LastHostFailure().Reason;
+    return reason.empty() ? plat::IoErrorMessage(rc) : reason;
+}
+
+}  // namespace
+
+UninstallReport Uninstaller::Run() {
+    RemoveFiles();
+    RemoveShortcuts();
+    RemoveRegistry();
+    RemoveFolders();
+    RemoveOwnFiles();
+    return std::move(report_);
+}
+
+void Uninstaller::Progress(const std::string& what) {
+    if (OnProgress) OnProgress(what);
+}
+
+void Uninstaller::Fail(const std::string& what) {
+    report_.Failed.push_back({what, plat::DescribeHostFailure()});
+}
+
+// A logged file goes only when it still holds what the install wrote.
+void Uninstaller::RemoveFiles() {
+    std::unordered_map<std::string, FileDigest> written;
+    for (const RecordedFile& file : plan_.Record.Files) written[FoldCase(file.Path)] = file.Digest;
+    const std::string ownFiles[] = {plan_.Folder + text::LogFile, plan_.Folder + text::RecordFile, RunningProgram};
+    for (const std::string& path : plan_.Files) {
+        if (std::any_of(std::begin(ownFiles), std::end(ownFiles), [&](const std::string& own) { return SameIgnoringCase(own, path); }))
+            continue;
+        AddUnique(emptiedFolders_, ParentFolder(path));
+        const std::uint32_t attributes = plat::ReadAttributes(path);
+        if (attributes == plat::InvalidFileAttributes) continue;  // gone already
+        if (attributes & (plat::AttrDirectory | plat::AttrReparsePoint)) {
+            report_.Kept.push_back({KeptReason::NotAFile, path});
+            continue;
+        }
+        const auto recorded = written.find(FoldCase(path));
+        if (recorded == written.end()) {
+            report_.Kept.push_back({KeptReason::UnrecordedFile, path});
+            continue;
+        }
+        if (DigestFile(path) != recorded->second) {
+            report_.Kept.push_back({KeptReason::ChangedFile, path});
+            continue;
+        }
+        Progress(path);
+        plat::ClearHostFailure();
+        if (attributes & plat::AttrReadOnly) plat::WriteAttributes(path, attributes & ~plat::AttrReadOnly);
+        if (const int rc = plat::RemoveFile(path)) report_.Failed.push_back({path, HostReason(rc)});
+    }
+}
+
+// A shortcut of the product's name goes only when it starts this install's editor.
+void Uninstaller::RemoveShortcuts() {
+    std::vector<std::string> candidates = plan_.OldSystemLinks;
+    for (const std::string& link : plan_.Record.Links) AddUnique(candidates, link);
+    plat::TRegistry reg;
+    if (reg.OpenKeyReadOnly(std::string(components::ExplorerKey) + "\\" + components::ShellFoldersSection)) {
+        for (const char* name : ShellFolders) {
+            if (reg.GetDataType(name) != plat::rdString && reg.GetDataType(name) != plat::rdExpandString) continue;
+            const std::string folder = reg.ReadString(name);
+            if (!folder.empty()) AddUnique(candidates, folder + "\\" + text::LinkName + ".lnk");
+        }
+        reg.CloseKey();
+    }
+    const std::string editor = plan_.Folder + text::ProgramFile;
+    for (const std::string& path : candidates) {
+        const std::uint32_t attributes = plat::ReadAttributes(path);
+        if (attributes == plat::InvalidFileAttributes || (attributes & plat::AttrDirectory)) continue;
+        const std::optional<std::string> target = components::ReadShortcutTarget(path);
+        if (!target || !SameIgnoringCase(*target, editor)) {
+            report_.Kept.push_back({KeptReason::ForeignShortcut, path});
+            continue;
+        }
+        Progress(path);
+        plat::ClearHostFailure();
+        if (const int rc = plat::RemoveFile(path)) report_.Failed.push_back({path, HostReason(rc)});
+    }
+}
+
+template <typename Step>
+void Uninstaller::RegistryStep(const std::string& what, Step step) {
+    try {
+        step();
+    } catch (const plat::ERegistryException& error) {
+        report_.Failed.push_back({what, error.what()});
+    }
+}
+
+void Uninstaller::RemoveRegistry() {
+    const std::string config(text::ConfigKey);
+    const std::string configKey = config.substr(0, config.size() - 1);
+    Progress("HKEY_CURRENT_USER\\" + configKey);
+    RegistryStep("HKEY_CURRENT_USER\\" + configKey, [&] {
+        plat::TRegistry reg;
+        reg.DeleteKey(configKey);
+        reg.CloseKey();
+    });
+    RemoveAssociations();
+    RegistryStep("HKEY_CURRENT_USER\\" + UninstallEntryKey(), RemoveUninstallEntry);
+    for (auto key = plan_.Record.Keys.rbegin(); key != plan_.Record.Keys.rend(); ++key)
+        RegistryStep("HKEY_CURRENT_USER\\" + *key, [&] { RemoveKeyIfEmpty(plat::RegistryRoot::CurrentUser, *key); });
+}
+
+void Uninstaller::RemoveAssociations() {
+    for (const char* extension : Extensions) {
+        const std::string key = ExtensionKey(extension);
+        Progress("HKEY_CLASSES_ROOT\\" + key);
+        RegistryStep("HKEY_CLASSES_ROOT\\" + key, [&] {
+            if (Disassociate(extension) == Disassociation::Foreign)
+                report_.Kept.push_back({KeptReason::ForeignAssociation, key});
+        });
+    }
+    RegistryStep(std::string("HKEY_CLASSES_ROOT\\") + text::FileType, RemoveFileTypeIfUnused);
+    plat::NotifyAssociationsChanged();
+}
+
+// True when something kept lies inside the folder: it is not empty for that reason, and
+// the kept thing itself is what the report names.
+bool Uninstaller::InsideKept(const std::string& folder) const {
+    return std::any_of(report_.Kept.begin(), report_.Kept.end(), [&](const KeptItem& kept) {
+        return StartsWithIgnoringCase(kept.What, folder) && kept.What.size() > folder.size();
+    });
+}
+
+void Uninstaller::RemoveFolder(const std::string& folder) {
+    const std::uint32_t attributes = plat::ReadAttributes(folder);
+    if (attributes == plat::InvalidFileAttributes || !(attributes & plat::AttrDirectory) ||
+        (attributes & plat::AttrReparsePoint))
+        return;
+    plat::ClearHostFailure();
+    if (plat::RemoveDir(folder) == plat::IoOk) return;
+    if (HasEntries(folder)) {
+        if (!InsideKept(folder)) report_.Kept.push_back({KeptReason::FolderWithUserFiles, folder});
+    } else {
+        Fail(folder);
+    }
+}
+
+// The log's folders and the parents of its files (an archive need not list every folder),
+// deepest first, up to the install folder but not it: that one goes last, when the record
+// says the install made it.
+void Uninstaller::RemoveFolders() {
+    std::vector<std::string> folders;
+    for (const std::string& folder : plan_.Folders) AddUnique(folders, folder);
+    for (std::string folder : emptiedFolders_)
+        for (; folder.size() > plan_.Folder.size() && IsPathInside(folder, plan_.Folder); folder = ParentFolder(folder))
+            AddUnique(folders, folder);
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const std::string& a, const std::string& b) { return Depth(a) > Depth(b); });
+    for (const std::string& folder : folders) RemoveFolder(folder);
+}
+
+// Last: the log and the record, then the program and the folders the install made.
+void Uninstaller::RemoveOwnFiles() {
+    for (const char* name : {text::LogFile, text::RecordFile}) {
+        const std::string path = plan_.Folder + name;
+        plat::ClearHostFailure();
+        if (const int rc = plat::RemoveFile(path); rc != plat::IoOk && rc != plat::IoFileNotFound)
+            report_.Failed.push_back({path, HostReason(rc)});
+    }
+    std::vector<std::string> made(plan_.Record.Folders.rbegin(), plan_.Record.Folders.rend());  // deepest first
+    if (!RunningProgram.empty()) {
+        if (!plat::RemoveProgramAfterExit(made)) report_.Failed.push_back({RunningProgram, "cannot be removed"});
+        return;
+    }
+    for (const std::string& folder : made) RemoveFolder(folder);
+}
+
+}  // namespace app
