@@ -35,6 +35,20 @@ std::string Hex8(std::uint32_t value) {
     return text;
 }
 
+// "<size>\t<crc>\t<path>"
+std::string DigestFields(const RecordedFile& file) {
+    return std::to_string(file.Digest.Size) + "\t" + Hex8(file.Digest.Crc) + "\t" + file.Path;
+}
+
+// The three fields that DigestFields writes, from a line's fields 1 to 3.
+std::optional<RecordedFile> ParseDigestFields(const std::vector<std::string_view>& f) {
+    RecordedFile file{std::string(f[3]), {}};
+    if (file.Path.empty() || f[2].size() != 8 || !ParseNumber(f[1], file.Digest.Size, 10) || file.Digest.Size < 0 ||
+        !ParseNumber(f[2], file.Digest.Crc, 16))
+        return std::nullopt;
+    return file;
+}
+
 }  // namespace
 
 void InstallRecordWriter::Create(std::string_view winPath) {
@@ -44,15 +58,13 @@ void InstallRecordWriter::Create(std::string_view winPath) {
 
 void InstallRecordWriter::AddFolder(const std::string& path) { file_.WriteLine("folder\t" + path); }
 
-void InstallRecordWriter::AddFile(const RecordedFile& file) {
-    file_.WriteLine("file\t" + std::to_string(file.Digest.Size) + "\t" + Hex8(file.Digest.Crc) + "\t" + file.Path);
-}
+void InstallRecordWriter::AddFile(const RecordedFile& file) { file_.WriteLine("file\t" + DigestFields(file)); }
 
 void InstallRecordWriter::AddKey(const std::string& path) {
     file_.WriteLine("key\t" + std::string(HiveName) + "\t" + path);
 }
 
-void InstallRecordWriter::AddLink(const std::string& path) { file_.WriteLine("link\t" + path); }
+void InstallRecordWriter::AddLink(const RecordedFile& link) { file_.WriteLine("link\t" + DigestFields(link)); }
 
 void InstallRecordWriter::Finish() {
     file_.WriteLine(FinishedLine);
@@ -72,15 +84,12 @@ std::optional<InstallRecord> ParseInstallRecord(const std::vector<std::string>& 
             record.Finished = true;
         } else if (kind == "folder" && f.size() == 2 && !f[1].empty()) {
             record.Folders.emplace_back(f[1]);
-        } else if (kind == "file" && f.size() == 4 && !f[3].empty() && f[2].size() == 8) {
-            RecordedFile file{std::string(f[3]), {}};
-            if (!ParseNumber(f[1], file.Digest.Size, 10) || file.Digest.Size < 0 || !ParseNumber(f[2], file.Digest.Crc, 16))
-                return std::nullopt;
-            record.Files.push_back(std::move(file));
+        } else if ((kind == "file" || kind == "link") && f.size() == 4) {
+            std::optional<RecordedFile> file = ParseDigestFields(f);
+            if (!file) return std::nullopt;
+            (kind == "file" ? record.Files : record.Links).push_back(std::move(*file));
         } else if (kind == "key" && f.size() == 3 && f[1] == HiveName && !f[2].empty()) {
             record.Keys.emplace_back(f[2]);
-        } else if (kind == "link" && f.size() == 2 && !f[1].empty()) {
-            record.Links.emplace_back(f[1]);
         } else {
             return std::nullopt;
         }

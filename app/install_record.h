@@ -9,7 +9,7 @@
 //   folder <path\>                  a folder made by the install, outermost first
 //   file <size> <crc, 8 hex> <path>
 //   key HKCU <path>                 a registry key made by the install, outermost first
-//   link <path>
+//   link <size> <crc, 8 hex> <path>   a shortcut as it was written
 //   finished
 #pragma once
 #include <cstdint>
@@ -33,7 +33,7 @@ struct InstallRecord {
     std::vector<std::string> Folders;  // outermost first
     std::vector<RecordedFile> Files;
     std::vector<std::string> Keys;     // below HKEY_CURRENT_USER, outermost first
-    std::vector<std::string> Links;
+    std::vector<RecordedFile> Links;
     bool Finished = false;
     bool operator==(const InstallRecord&) const = default;
 };
@@ -47,7 +47,7 @@ public:
     void AddFolder(const std::string& path);
     void AddFile(const RecordedFile& file);
     void AddKey(const std::string& path);
-    void AddLink(const std::string& path);
+    void AddLink(const RecordedFile& link);
     void Finish();  // the last line; closes the file
     void Close();   // without the finish mark
 

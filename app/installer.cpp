@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/case_fold.h"
+#include "app/file_digest.h"
 #include "platform/host_failure.h"
 #include "platform/shell_notify.h"
 #include "platform/machine.h"
@@ -91,6 +92,13 @@ void Installer::RecordNewKeys() {
     for (const std::string& key : keys) record_.AddKey(key);
 }
 
+// Each shortcut as it was written: unchanged, it is this install's own whatever the
+// link object reads back from it.
+void Installer::RecordShortcuts() {
+    for (const std::string& link : shortcuts_.Written)
+        if (const std::optional<FileDigest> digest = DigestFile(link)) record_.AddLink({link, *digest});
+}
+
 // Last of all: the shell hears of the new associations, and the system's list of
 // installed programs gets the product's entry.
 void Installer::RegisterForRemoval() {
@@ -124,7 +132,7 @@ void Installer::Sequence(const std::string& folder) {
         for (const char* extension : Extensions) Associate(extension, targetFolder_);
         shortcuts_.FileName = targetFolder_ + shortcuts_.FileName;
         shortcuts_.Create();
-        for (const std::string& link : shortcuts_.Written) record_.AddLink(link);
+        RecordShortcuts();
         RegisterForRemoval();
         uninstallLog_.Close();
         record_.Finish();

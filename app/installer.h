@@ -91,6 +91,7 @@ private:
     void WriteNames();
     void RecordFiles();
     void RecordNewKeys();
+    void RecordShortcuts();
     void RegisterForRemoval();
     void FolderEntered(const std::string& folder);
 

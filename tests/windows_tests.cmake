@@ -90,6 +90,11 @@ if(run_windows_tests)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/silent_install_check.py
                    ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup> ${KX_PAYLOAD_ZIP})
   set_tests_properties(kodrix_setup_silent_install PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
+  # kodrix-setup.exe /S and then the installed Uninstall.exe /S: the machine as before.
+  add_test(NAME kodrix_uninstall_round_trip
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/uninstall_check.py
+                   ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup>)
+  set_tests_properties(kodrix_uninstall_round_trip PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED wine)
   # kodrix-setup.exe with its window, driven with xdotool on a private X server, its
   # windows read back with kx-window-list.exe; screenshots in screenshots/.
   add_test(NAME kodrix_setup_window

@@ -99,7 +99,7 @@ bool CheckRecord(UninstallPlan& plan) {
     return std::all_of(record.Folders.begin(), record.Folders.end(), madeFolder) &&
            std::all_of(record.Files.begin(), record.Files.end(), insideFile) &&
            std::all_of(record.Keys.begin(), record.Keys.end(), IsRecordableKey) &&
-           std::all_of(record.Links.begin(), record.Links.end(), IsShortcutPath);
+           std::all_of(record.Links.begin(), record.Links.end(), [](const RecordedFile& l) { return IsShortcutPath(l.Path); });
 }
 
 PlanProblem ProblemOf(LinesResult result, PlanProblem missing, PlanProblem unreadable, PlanProblem damaged) {

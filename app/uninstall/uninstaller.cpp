@@ -50,6 +50,20 @@ bool HasEntries(const std::string& folder) {
     return false;
 }
 
+// The folders that the user's shell shows now, as its "Shell Folders" key names them.
+std::vector<std::string> CurrentShellFolders() {
+    std::vector<std::string> folders;
+    plat::TRegistry reg;
+    if (!reg.OpenKeyReadOnly(std::string(components::ExplorerKey) + "\\" + components::ShellFoldersSection)) return folders;
+    for (const char* name : ShellFolders) {
+        const plat::TRegDataType type = reg.GetDataType(name);
+        if (type != plat::rdString && type != plat::rdExpandString) continue;
+        if (std::string folder = reg.ReadString(name); !folder.empty()) folders.push_back(std::move(folder));
+    }
+    reg.CloseKey();
+    return folders;
+}
+
 std::string HostReason(int rc) {
     const std::string reason = plat::LastHostFailure().Reason;
     return reason.empty() ? plat::IoErrorMessage(rc) : reason;
@@ -105,25 +119,24 @@ void Uninstaller::RemoveFiles() {
     }
 }
 
-// A shortcut of the product's name goes only when it starts this install's editor.
+// A shortcut of the product's name goes only when it is this install's own: unchanged
+// since the install wrote it, or starting this install's editor.
 void Uninstaller::RemoveShortcuts() {
     std::vector<std::string> candidates = plan_.OldSystemLinks;
-    for (const std::string& link : plan_.Record.Links) AddUnique(candidates, link);
-    plat::TRegistry reg;
-    if (reg.OpenKeyReadOnly(std::string(components::ExplorerKey) + "\\" + components::ShellFoldersSection)) {
-        for (const char* name : ShellFolders) {
-            if (reg.GetDataType(name) != plat::rdString && reg.GetDataType(name) != plat::rdExpandString) continue;
-            const std::string folder = reg.ReadString(name);
-            if (!folder.empty()) AddUnique(candidates, folder + "\\" + text::LinkName + ".lnk");
-        }
-        reg.CloseKey();
+    std::unordered_map<std::string, FileDigest> written;
+    for (const RecordedFile& link : plan_.Record.Links) {
+        AddUnique(candidates, link.Path);
+        written[FoldCase(link.Path)] = link.Digest;
     }
+    for (const std::string& folder : CurrentShellFolders()) AddUnique(candidates, folder + "\\" + text::LinkName + ".lnk");
     const std::string editor = plan_.Folder + text::ProgramFile;
     for (const std::string& path : candidates) {
         const std::uint32_t attributes = plat::ReadAttributes(path);
         if (attributes == plat::InvalidFileAttributes || (attributes & plat::AttrDirectory)) continue;
-        const std::optional<std::string> target = components::ReadShortcutTarget(path);
-        if (!target || !SameIgnoringCase(*target, editor)) {
+        const auto recorded = written.find(FoldCase(path));
+        const bool unchanged = recorded != written.end() && DigestFile(path) == recorded->second;
+        const std::optional<std::string> target = unchanged ? std::nullopt : components::ReadShortcutTarget(path);
+        if (!unchanged && !(target && SameIgnoringCase(*target, editor))) {
             report_.Kept.push_back({KeptReason::ForeignShortcut, path});
             continue;
         }

@@ -64,7 +64,11 @@ std::optional<std::wstring> CopyToTemp(const std::wstring& program, const std::w
         wchar_t name[64];
         std::swprintf(name, 64, L"kx-remove-%lx-%llx.exe", ::GetCurrentProcessId(), stamp + i);
         const std::wstring copy = folder + name;
-        if (::CopyFileW(program.c_str(), copy.c_str(), TRUE)) return copy;
+        if (::CopyFileW(program.c_str(), copy.c_str(), TRUE)) {
+            // A read-only copy (of a read-only program) could not be deleted on close.
+            ::SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+            return copy;
+        }
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
     }
@@ -126,6 +130,7 @@ void RemoveAfterProgram(const std::vector<std::string>& args) {
     const Handle program(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value)));
     if (!program || ::WaitForSingleObject(program.Get(), kWaitForProgramMs) != WAIT_OBJECT_0) return;
     const std::wstring file = win32::WideFromUtf8(args[2]);
+    ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);  // DeleteFileW refuses a read-only file
     Retry([&] { return ::DeleteFileW(file.c_str()); });
     for (std::size_t i = 3; i < args.size(); ++i) {
         const std::wstring folder = win32::WideFromUtf8(args[i]);

@@ -1,6 +1,8 @@
 #include "platform/shell_link.h"
 
+#include "platform/textcodec.h"
 #include "platform/win32/paths.h"
+#include "platform/winpath.h"
 #include "platform/win32/text.h"
 #include <windows.h>
 
@@ -84,7 +86,12 @@ std::optional<ShortcutFields> LoadShortcut(std::string_view winPath) {
     if (!com.Usable() || !NewLink(link, file) || FAILED(file->Load(path->c_str(), STGM_READ))) return std::nullopt;
     wchar_t buffer[INFOTIPSIZE + MAX_PATH] = L"";
     ShortcutFields fields;
-    if (SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH))) fields.Target = win32::Cp1250FromWideLossy(buffer);
+    // From the item list, which keeps every letter (the raw path has only the ANSI code
+    // page); a target on a drive of the table reads back as the path it was given.
+    if (SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, 0))) {
+        const auto onTable = FromHostPath(win32::Utf8FromWide(buffer));
+        fields.Target = onTable ? Utf8ToCp1250Lossy(*onTable) : win32::Cp1250FromWideLossy(buffer);
+    }
     buffer[0] = 0;
     if (SUCCEEDED(link->GetArguments(buffer, INFOTIPSIZE))) fields.Arguments = win32::Cp1250FromWideLossy(buffer);
     buffer[0] = 0;

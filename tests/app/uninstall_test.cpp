@@ -3,6 +3,7 @@
 // the one before the install, and what the uninstall must keep, it keeps.
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ using app::KeptReason;
 using plat::RegistryRoot;
 
 const std::string Folder = "C:\\Kodrixv2.5\\";
+
+}  // namespace
+
+namespace app {
+void PrintTo(const KeptItem& kept, std::ostream* out) {
+    *out << "{" << static_cast<int>(kept.Reason) << ", " << kept.What << "}";
+}
+}  // namespace app
+
+namespace {
 
 class UninstallTest : public apptest::InstallTest {
 protected:
@@ -213,19 +224,21 @@ TEST_F(UninstallTest, ABadLogOrRecordRemovesNothing) {
          app::PlanProblem::RecordDamaged},
     };
     InstallOk();
+    const std::string registry = testsupport::RecordRegistry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Folder + c.file;
         const std::string original = ReadHost(path);
         if (c.change) Touch(path, c.change(original));
         else fs::remove(Host(path));
-        const std::string before = Record();
+        const std::string files = testsupport::RecordFiles(Host("C:\\"));
         const app::PlanReading reading = Read();
         EXPECT_EQ(reading.Problem, c.problem);
         EXPECT_TRUE(app::SameIgnoringCase(reading.File, path)) << reading.File;
-        EXPECT_EQ(Record(), before);
+        EXPECT_EQ(testsupport::RecordFiles(Host("C:\\")), files);
         Touch(path, original);
     }
+    EXPECT_EQ(testsupport::RecordRegistry(), registry);
 }
 
 TEST_F(UninstallTest, AFolderInPlaceOfAFileIsKept) {

@@ -31,7 +31,8 @@ TEST(HeadlessMessageBox, AnswersNoToAQuestionNobodySaw) {
         {plat::MbYesNo, plat::IdNo},
         {plat::MbYesNo | plat::MbIconQuestion, plat::IdNo},
     };
-    for (const auto& c : cases) EXPECT_EQ(plat::ShowMessageBox("Usun\xB9\xE6?", "Kodrix", c.flags), c.answer) << c.flags;
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::ShowMessageBox("Usun\xB9\xE6?", "Kodrix", c.flags), c.answer) << c.flags;
     plat::SetMessageBoxHandler(previous);
 }
 

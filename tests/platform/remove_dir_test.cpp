@@ -46,6 +46,7 @@ TEST_F(DriveT, RemoveDirTakesOnlyAnEmptyFolder) {
         fs::create_directories(Host());
         MakeHostDir("empty");
         MakeHostDir("target");
+        MakeHostDir("full");
         WriteHost("full/file.txt");
         WriteHost("file.txt");
         fs::create_directory_symlink(Host("target"), Host("link"));

@@ -59,23 +59,36 @@ bool Eventually(Done done) {
     return done();
 }
 
+struct RemovalCase {
+    const char* name;
+    bool otherFileInFolder;  // then the folder stays
+    bool readOnlyProgram;
+};
+
+const RemovalCase kCases[] = {
+    {"folder holds only the program", false, false},
+    {"folder holds another file", true, false},
+    {"the program is read-only", false, true},
+};
+
 TEST(SelfRemoval, ProgramThenItsEmptyFolderGoAfterItEnds) {
-    for (const bool somethingElseInFolder : {false, true}) {
-        SCOPED_TRACE(somethingElseInFolder ? "folder holds another file" : "folder holds only the program");
+    for (const RemovalCase& c : kCases) {
+        SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         const fs::path folder = dir.Path() / L"Za\u017C\u00F3\u0142\u0107";  // "Zażółć"
         const fs::path exe = folder / L"Uninstall.exe";
         ASSERT_TRUE(fs::create_directory(folder));
         ASSERT_TRUE(::CopyFileW(kHelper.c_str(), exe.c_str(), TRUE)) << kHelper;
-        if (somethingElseInFolder) std::ofstream(folder / L"notes.txt") << "x";
+        if (c.otherFileInFolder) std::ofstream(folder / L"notes.txt") << "x";
+        if (c.readOnlyProgram) ::SetFileAttributesW(exe.c_str(), FILE_ATTRIBUTE_READONLY);
         const std::set<std::wstring> copiesBefore = CopiesInTemp();
 
         EXPECT_EQ(RunAndWait(exe), 42u);
         EXPECT_TRUE(Eventually([&] {
-            return !Exists(exe) && Exists(folder) == somethingElseInFolder && CopiesInTemp() == copiesBefore;
+            return !Exists(exe) && Exists(folder) == c.otherFileInFolder && CopiesInTemp() == copiesBefore;
         }));
         EXPECT_FALSE(Exists(exe));
-        EXPECT_EQ(Exists(folder), somethingElseInFolder);
+        EXPECT_EQ(Exists(folder), c.otherFileInFolder);
         EXPECT_EQ(CopiesInTemp(), copiesBefore);
     }
 }
