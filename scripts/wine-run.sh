@@ -25,7 +25,8 @@ set -uo pipefail
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 root=${KX_WINE_ROOT:-${TMPDIR:-/tmp}/kx-wine-$(id -u)}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
+# winemenubuilder would copy every shortcut into the (test) home's menus and desktop.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR
 [ -n "${KX_WINE_DISPLAY:-}" ] && export DISPLAY=$KX_WINE_DISPLAY
 

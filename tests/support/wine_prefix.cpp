@@ -91,7 +91,7 @@ namespace {
 
 std::vector<std::string> WineEnv(const std::string& prefix, const std::string& home) {
     return {"WINEPREFIX=" + prefix, "HOME=" + home, "WINEDEBUG=-all",
-            "WINEDLLOVERRIDES=mscoree,mshtml=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+            "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 }
 
 const std::vector<std::string> kUnsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};

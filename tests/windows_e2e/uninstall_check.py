@@ -14,6 +14,11 @@ import tempfile
 import time
 
 ENTRY = "Kodrix2.5"
+# What Wine itself writes when a program runs, whatever the program does; each with why.
+SYSTEM_KEYS = {
+    "HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters":
+        "user32 notes there the system parameters of the first program with windows that starts",
+}
 
 
 def wine_root():
@@ -41,6 +46,12 @@ class Session:
             self.run("reg", "export", key, "Z:" + path, "/y")
             return open(path, "rb").read().decode("utf-16") if os.path.exists(path) else ""
 
+    def exported_without_system_keys(self, key):
+        """The export's sections, less those below the keys that Wine keeps itself."""
+        sections = self.export(key).replace("\r", "").split("\n\n")
+        return "\n\n".join(s for s in sections
+                            if not any(s.startswith("[" + k) for k in SYSTEM_KEYS))
+
     def record(self):
         """The machine: HKCU and HKCR as reg exports them, and drive C:'s file tree."""
         files = []
@@ -49,7 +60,8 @@ class Session:
                 p = os.path.join(d, n)
                 rel = os.path.relpath(p, self.drive_c)
                 files.append(rel + ("/" if os.path.isdir(p) else f" {os.path.getsize(p)}"))
-        return self.export("HKEY_CURRENT_USER") + self.export("HKEY_CLASSES_ROOT") + "\n".join(sorted(files))
+        return (self.exported_without_system_keys("HKEY_CURRENT_USER") + self.export("HKEY_CLASSES_ROOT") +
+                "\n".join(sorted(files)))
 
     def end(self):
         subprocess.run([self.wine_run, "--end-session", self.name])
@@ -128,10 +140,39 @@ def check_kept(wine_run, setup, failures):
         done = uninstall(session, "C:\\Kodrixv2.5")
         if done.returncode != 0 or not os.path.exists(changed):
             fail(f"exit status {done.returncode}, changed file kept: {os.path.exists(changed)}")
-        elif sorted(os.listdir(session.host("C:\\Kodrixv2.5"))) != ["czytaj.txt"]:
-            fail(f"left in the folder: {os.listdir(session.host('C:\\Kodrixv2.5'))}")
+        elif (left := sorted(os.listdir(session.host("C:\\Kodrixv2.5")))) != ["czytaj.txt"]:
+            fail(f"left in the folder: {left}")
         else:
             print("ok kept")
+    finally:
+        session.end()
+
+
+def check_editor_running(wine_run, setup, failures):
+    """While the installed editor runs, the uninstall refuses and removes nothing."""
+    session = Session(wine_run, f"uninstall-busy-{os.getpid()}")
+    fail = lambda text: failures.append(f"[editor running] {text}")
+    try:
+        session.run("cmd", "/c", "exit")
+        if install(session, setup, ["/S"]).returncode != 0:
+            return fail("install failed")
+        env = dict(os.environ, KX_WINE_SESSION=session.name)
+        editor = subprocess.Popen([session.wine_run, "C:\\Kodrixv2.5\\Kodrix.exe"], env=env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(3)  # until its window is up and its file in use
+            before = session.record()
+            done = session.run("C:\\Kodrixv2.5\\Uninstall.exe", "/S")
+            message = done.stderr.decode("utf-8", errors="replace")
+            if done.returncode != 3 or "Kodrix jest uruchomiony" not in message:
+                fail(f"exit status {done.returncode}: {message!r}")
+            elif session.record() != before:
+                fail("the refused uninstall changed the machine")
+            else:
+                print("ok editor running")
+        finally:
+            editor.kill()
+            editor.wait()
     finally:
         session.end()
 
@@ -145,6 +186,7 @@ def main(wine_run, setup):
     check_round_trip(wine_run, setup, "Polish letters", ["/S", "/D=C:\\Zakładka Łódź"], "C:\\Zakładka Łódź", True,
                      failures)
     check_kept(wine_run, setup, failures)
+    check_editor_running(wine_run, setup, failures)
     for f in failures:
         print("FAIL " + f)
     return 1 if failures else 0
