@@ -1,6 +1,5 @@
 #include "app/application.h"
 
-#include <cctype>
 #include <exception>
 #include <iostream>
 #include <sstream>
@@ -8,6 +7,7 @@
 
 #include "app/error_box.h"
 #include "app/silent.h"
+#include "app/switches.h"
 #include "app/texts.h"
 #include "platform/dialogs.h"
 #include "platform/machine.h"
@@ -42,38 +42,15 @@ bool Application::Handle(const std::function<void()>& handler) {
     }
 }
 
-namespace {
-
-// A Windows switch ("/S", "/D=") matched without regard to case.
-bool IsSwitch(const std::string& arg, std::string_view name) {
-    if (arg.size() < name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(arg[i])) != name[i]) return false;
-    return true;
-}
-
-}  // namespace
-
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h" || arg == "/?")
-            options.Help = true;
-        else if (arg == "--silent" || (arg.size() == 2 && IsSwitch(arg, "/S")) || (arg.size() == 7 && IsSwitch(arg, "/SILENT")))
-            options.Silent = true;
-        else if (arg.rfind("--dir=", 0) == 0)
-            options.Folder = arg.substr(6);
-        else if (IsSwitch(arg, "/DIR="))
-            options.Folder = arg.substr(5);
-        else if (IsSwitch(arg, "/D=")) {
-            // Windows installers take the rest of the line, spaces and all, unquoted:
-            // "/D=C:\Program Files\Kodrix" arrives as two words.
-            std::string folder = arg.substr(3);
-            while (++i < args.size()) folder += " " + args[i];
-            options.Folder = std::move(folder);
-        } else
-            options.Error = "unknown option: " + arg;
+        switch (ReadCommonSwitch(args, i, options.Folder)) {
+            case CommonSwitch::Help: options.Help = true; break;
+            case CommonSwitch::Silent: options.Silent = true; break;
+            case CommonSwitch::Folder: break;
+            case CommonSwitch::None: options.Error = "unknown option: " + args[i]; break;
+        }
     }
     if (options.Error.empty() && options.Folder && !options.Silent)
         options.Error = "--dir needs --silent";

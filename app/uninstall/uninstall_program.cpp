@@ -1,6 +1,5 @@
 #include "app/uninstall/uninstall_program.h"
 
-#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -8,6 +7,7 @@
 #include "app/case_fold.h"
 #include "app/exit_status.h"
 #include "app/silent.h"
+#include "app/switches.h"
 #include "app/texts.h"
 #include "app/uninstall/uninstall_texts.h"
 #include "app/uninstall/uninstaller.h"
@@ -27,13 +27,6 @@ namespace app {
 namespace {
 
 constexpr const char* ProgramName = "kodrix-uninstall";
-
-bool IsSwitch(const std::string& arg, std::string_view name) {
-    if (arg.size() < name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(arg[i])) != name[i]) return false;
-    return true;
-}
 
 // printf with one Windows-1250 text argument.
 std::string Format(const char* pattern, const std::string& argument) {
@@ -195,21 +188,12 @@ int Uninstall(const UninstallOptions& options, Voice& voice, const ProgressLineF
 UninstallOptions ParseUninstallOptions(const std::vector<std::string>& args) {
     UninstallOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h" || arg == "/?")
-            options.Help = true;
-        else if (arg == "--silent" || (arg.size() == 2 && IsSwitch(arg, "/S")) || (arg.size() == 7 && IsSwitch(arg, "/SILENT")))
-            options.Silent = true;
-        else if (arg.rfind("--dir=", 0) == 0)
-            options.Folder = arg.substr(6);
-        else if (IsSwitch(arg, "/DIR="))
-            options.Folder = arg.substr(5);
-        else if (IsSwitch(arg, "/D=")) {
-            std::string folder = arg.substr(3);  // the rest of the line, spaces and all
-            while (++i < args.size()) folder += " " + args[i];
-            options.Folder = std::move(folder);
-        } else
-            options.Error = "unknown option: " + arg;
+        switch (ReadCommonSwitch(args, i, options.Folder)) {
+            case CommonSwitch::Help: options.Help = true; break;
+            case CommonSwitch::Silent: options.Silent = true; break;
+            case CommonSwitch::Folder: break;
+            case CommonSwitch::None: options.Error = "unknown option: " + args[i]; break;
+        }
     }
     return options;
 }

@@ -25,7 +25,7 @@ const std::string ProgressWindow = "^Deinstalacja: Kodrix v2\\.5$";
 constexpr int ExitDone = 0, ExitCancelled = 2;
 
 // The configuration and the entry in the list of installed programs.
-const char* const Keys[] = {"HKCU\\Software\\Velmor\\Kodrix2.5",
+const char* const InstalledKeys[] = {"HKCU\\Software\\Velmor\\Kodrix2.5",
                             "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kodrix2.5"};
 
 // The question's and the information's icon: a blue disc.
@@ -108,7 +108,7 @@ TEST_F(UninstallWindow, NieRemovesNothingAndTakRemovesTheInstall) {
     EXPECT_EQ(uninstaller->Wait(30), ExitCancelled) << Output();
     EXPECT_TRUE(fs::exists(Log()));
     EXPECT_TRUE(fs::exists(Folder() / "Kodrix.exe"));
-    for (const char* key : Keys) EXPECT_EQ(wine->Reg({"query", key}).status, 0) << key;
+    for (const char* key : InstalledKeys) EXPECT_EQ(wine->Reg({"query", key}).status, 0) << key;
 
     // Enter answers Tak: the progress line, then the closing box, which Enter closes.
     question = Start();
@@ -137,7 +137,7 @@ TEST_F(UninstallWindow, NieRemovesNothingAndTakRemovesTheInstall) {
     screen->Keys({"Return"});
     EXPECT_EQ(uninstaller->Wait(30), ExitDone) << Output();
     EXPECT_FALSE(fs::exists(Folder()));
-    for (const char* key : Keys) EXPECT_NE(wine->Reg({"query", key}).status, 0) << key;
+    for (const char* key : InstalledKeys) EXPECT_NE(wine->Reg({"query", key}).status, 0) << key;
 }
 
 }  // namespace
