@@ -56,7 +56,7 @@ TEST_F(FullDiskTest, TheLogListsWhatIsOnDisk) {
     EXPECT_NE(message, "");
     const std::string log = ReadHost("S:\\K\\uninstall.dat");
     ASSERT_EQ(log.compare(0, Head().size(), Head()), 0);
-    // Every listed file exists whole; every file on disk is listed.
+    // Every listed file exists whole; every file on disk is listed (but the installer's own).
     std::vector<std::string> listed;
     for (std::size_t at = Head().size(); at < log.size();) {
         const std::size_t end = log.find("\r\n", at);
@@ -65,7 +65,7 @@ TEST_F(FullDiskTest, TheLogListsWhatIsOnDisk) {
     }
     std::vector<std::string> onDisk;
     for (const std::string& name : testsupport::ListTree(Host("S:\\K")))
-        if (name != "uninstall.dat") onDisk.push_back("S:\\K\\" + name);
+        if (name != "uninstall.dat" && name != "uninstall.rec") onDisk.push_back("S:\\K\\" + name);
     for (std::string& name : onDisk) {
         std::replace(name.begin(), name.end(), '/', '\\');
         if (fs::is_directory(Host(name))) {

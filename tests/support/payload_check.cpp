@@ -8,6 +8,19 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What the build packs for an entry of the payload folder: the file itself, or the
+// program built in its place.
+fs::path PackedFile(const fs::path& source, const std::string& entry) {
+#ifdef KX_PAYLOAD_UNINSTALLER
+    if (entry == "Uninstall.exe") return KX_PAYLOAD_UNINSTALLER;
+#endif
+    return source / entry;
+}
+
+}  // namespace
+
 int ExpectPayloadInstalled(const fs::path& installed) {
     const fs::path source = fs::path(KX_SOURCE_DIR) / "resources" / "payload";
     int entries = 0;
@@ -17,7 +30,7 @@ int ExpectPayloadInstalled(const fs::path& installed) {
         if (fs::is_directory(source / entry))
             EXPECT_TRUE(fs::is_directory(there)) << there;
         else
-            EXPECT_TRUE(fs::exists(there) && ReadFileBytes(there) == ReadFileBytes(source / entry)) << there;
+            EXPECT_TRUE(fs::exists(there) && ReadFileBytes(there) == ReadFileBytes(PackedFile(source, entry))) << there;
     }
     return entries;
 }

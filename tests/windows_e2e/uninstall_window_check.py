@@ -73,10 +73,16 @@ class Run(window.Run):
         if not self.fail.check(question and self.desktop, f"the question box did not appear: {self.log()}"):
             return None
         self.desktop = self.desktop[-1]
-        self.x.xdo("windowfocus", self.desktop)
         geometry = dict(line.split("=", 1) for line in self.x.xdo("getwindowgeometry", "--shell", self.desktop).split())
         self.origin = (int(geometry["X"]), int(geometry["Y"]))
         return question
+
+    def answer(self, box, key):
+        """The key, after a click on the box's icon: it makes the box Wine's active window
+        whatever the X server's focus was (with the desktop focused through xdotool
+        instead, the key went to the desktop)."""
+        self.click(box, 28, 24)
+        self.keys(key)
 
     def programs(self):
         return self.session.run("uninstaller", "--list", env_extra=self.env).stdout.decode(errors="replace")
@@ -108,7 +114,7 @@ def remove_through_the_list(args, x, fail):
         fail.check(yes is not None and no is not None, f"question box buttons: {question['controls']}")
         fail.check(yes is not None and yes["focus"] == 1, "Tak is not the question box's default button")
         run.shot(question, "uninstall_question")
-        run.keys("Return")  # Tak
+        run.answer(question, "Return")  # Tak
 
         closing = run.wait_window(BOX, 60, lambda w: text_of(w) != QUESTION)
         if not fail.check(closing is not None, f"no closing box after Tak: {run.log()}"):
@@ -118,7 +124,7 @@ def remove_through_the_list(args, x, fail):
         fail.check(run.exited(0) is None, "uninstaller --remove did not wait for Uninstall.exe")
         fail.check(len(run.removal_copies()) == 1, f"copies that remove Uninstall.exe: {run.removal_copies()}")
         run.shot(closing, "uninstall_done")
-        run.keys("Return")  # OK
+        run.answer(closing, "Return")  # OK
 
         status = run.exited(60)
         fail.check(status == 0, f"uninstaller --remove: exit status {status}: {run.log()}")
