@@ -113,6 +113,11 @@ public:
         if (streams_) err_ << ProgramName << ": " << Utf8(cp1250) << "\n";
         else if (!silent_) plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbOk | plat::MbIconError);
     }
+    // A mistake in the command line: a person typed it, so it is shown even unattended.
+    void CommandLineError(const std::string& cp1250) {
+        if (streams_) err_ << ProgramName << ": " << Utf8(cp1250) << "\n";
+        else plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbOk | plat::MbIconError);
+    }
     bool Confirm(const std::string& cp1250) {
         return silent_ || plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbYesNo | plat::MbIconQuestion) == plat::IdYes;
     }
@@ -222,7 +227,7 @@ int UninstallMain(const std::vector<std::string>& args, const ProgressLineFactor
     Voice voice(options.Silent, std::cout, std::cerr);
     if (!options.Error.empty()) {
         PrintUninstallUsage(usage);
-        voice.Error(options.Error + "\n" + plat::Utf8ToCp1250Lossy(usage.str()));
+        voice.CommandLineError(options.Error + "\n" + plat::Utf8ToCp1250Lossy(usage.str()));
         return ExitStartFailed;
     }
     if (options.Help) {
