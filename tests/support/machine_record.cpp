@@ -27,8 +27,19 @@ std::string Hex(const std::string& data) {
     return hex;
 }
 
+// Keys that Wine keeps up to date itself while programs run, whatever they do: left out.
+// user32 notes the system parameters of the programs with windows here, and takes them
+// away again.
+constexpr const char* SystemKeys[] = {"Software\\Wine\\Temporary System Parameters"};
+
+bool IsSystemKey(const std::string& path) {
+    for (const char* key : SystemKeys)
+        if (Lower(path) == Lower(key)) return true;
+    return false;
+}
+
 void RecordKey(plat::TRegistry& reg, const std::string& path, std::string& out) {
-    if (!reg.OpenKey("\\" + path, false)) return;
+    if (IsSystemKey(path) || !reg.OpenKey("\\" + path, false)) return;
     out += "[" + path + "]\n";
     std::vector<std::string> values = reg.GetValueNames();
     std::sort(values.begin(), values.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });

@@ -8,7 +8,8 @@
 namespace testsupport {
 
 // One line per key and per value, keys in name order (ignoring case, as the registry
-// sorts them), values in name order.
+// sorts them), values in name order; without the keys that Wine itself keeps while
+// programs run (named, with the reason, in machine_record.cpp).
 std::string RecordRegistry();
 
 // One line per file ("path size") and folder ("path/"), below root, in name order.

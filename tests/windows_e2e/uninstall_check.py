@@ -156,11 +156,15 @@ def check_editor_running(wine_run, setup, failures):
         session.run("cmd", "/c", "exit")
         if install(session, setup, ["/S"]).returncode != 0:
             return fail("install failed")
+        # The stand-in editor needs a display to stay up: Wine's console, copied over the
+        # installed Kodrix.exe and waiting for input, holds the file in use instead.
+        shutil.copy(os.path.join(session.drive_c, "windows", "system32", "cmd.exe"),
+                    session.host("C:\\Kodrixv2.5\\Kodrix.exe"))
         env = dict(os.environ, KX_WINE_SESSION=session.name)
-        editor = subprocess.Popen([session.wine_run, "C:\\Kodrixv2.5\\Kodrix.exe"], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        editor = subprocess.Popen([session.wine_run, "C:\\Kodrixv2.5\\Kodrix.exe", "/k"], env=env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            time.sleep(3)  # until its window is up and its file in use
+            time.sleep(3)  # until it runs
             before = session.record()
             done = session.run("C:\\Kodrixv2.5\\Uninstall.exe", "/S")
             message = done.stderr.decode("utf-8", errors="replace")
@@ -171,7 +175,7 @@ def check_editor_running(wine_run, setup, failures):
             else:
                 print("ok editor running")
         finally:
-            editor.kill()
+            editor.stdin.close()
             editor.wait()
     finally:
         session.end()
