@@ -160,8 +160,10 @@ def check_editor_running(wine_run, setup, failures):
         # installed Kodrix.exe and waiting for input, holds the file in use instead.
         shutil.copy(os.path.join(session.drive_c, "windows", "system32", "cmd.exe"),
                     session.host("C:\\Kodrixv2.5\\Kodrix.exe"))
-        env = dict(os.environ, KX_WINE_SESSION=session.name)
-        editor = subprocess.Popen([session.wine_run, "C:\\Kodrixv2.5\\Kodrix.exe", "/k"], env=env,
+        # Started by wine itself in the session's prefix: the runner closes standard input.
+        env = dict(os.environ, WINEPREFIX=session.prefix, WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        editor = subprocess.Popen(["/usr/lib/wine/wine64", "C:\\Kodrixv2.5\\Kodrix.exe", "/k"], env=env,
                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(3)  # until it runs
