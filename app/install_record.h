@@ -12,6 +12,7 @@
 //   link <size> <crc, 8 hex> <path>   a shortcut as it was written
 //   finished
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@
 #include "app/uninstall_log.h"
 
 namespace app {
+
+// The most a record can hold: the log's names again, with their sizes and sums.
+inline constexpr std::size_t MaxRecordBytes = 2 * MaxLogBytes;
 
 struct RecordedFile {
     std::string Path;

@@ -2,6 +2,8 @@
 
 #include "app/associations.h"
 #include "app/registry_keys.h"
+#include "app/text_lines.h"
+#include "app/uninstall/uninstall_plan.h"
 #include "app/texts.h"
 #include "app/uninstall_entry.h"
 #include <algorithm>
@@ -65,6 +67,19 @@ void Quietly(Step step) {
     }
 }
 
+// Adds a path (a folder or a registry key) unless one of the same name is there.
+void AddUniquePath(std::vector<std::string>& paths, std::string path) {
+    if (std::none_of(paths.begin(), paths.end(), [&](const std::string& p) { return SameIgnoringCase(p, path); }))
+        paths.push_back(std::move(path));
+}
+
+// Parents before their children, as the removal takes them in the reverse order.
+std::vector<std::string> OutermostFirst(std::vector<std::string> paths) {
+    const auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '\\'); };
+    std::stable_sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) { return depth(a) < depth(b); });
+    return paths;
+}
+
 // The install folder and those of its parents that do not exist yet, outermost first:
 // the install makes them, and its removal takes them away again when they are empty.
 std::vector<std::string> MissingFolders(const std::string& folder) {
@@ -79,17 +94,31 @@ std::vector<std::string> MissingFolders(const std::string& folder) {
 
 }  // namespace
 
+// An install over an earlier one takes over what that one made before it (folders and
+// keys that were not there), so that the removal leaves the machine as it was before both.
+void Installer::ReadEarlierRecord() {
+    earlier_ = {};
+    const TextLines lines = ReadTextLines(targetFolder_ + text::RecordFile, MaxRecordBytes);
+    if (lines.Result != LinesResult::Ok) return;
+    std::optional<InstallRecord> record = ParseInstallRecord(lines.Lines);
+    if (!record) return;
+    for (std::string& folder : record->Folders)
+        if (IsMadeFolder(folder, targetFolder_)) AddUniquePath(earlier_.Folders, std::move(folder));
+    for (std::string& key : record->Keys)
+        if (IsRecordableKey(key)) AddUniquePath(earlier_.Keys, std::move(key));
+}
+
 // The keys that the configuration, the shortcuts' folder lookup and the list of
 // installed programs will create, recorded before any of them is written.
 void Installer::RecordNewKeys() {
     using plat::RegistryRoot;
-    std::vector<std::string> keys = MissingKeys(RegistryRoot::CurrentUser, text::ConfigKey);
-    if (!keys.empty()) keys.pop_back();  // the configuration key itself goes whole
+    std::vector<std::string> keys = earlier_.Keys;
+    std::vector<std::string> config = MissingKeys(RegistryRoot::CurrentUser, text::ConfigKey);
+    if (!config.empty()) config.pop_back();  // the configuration key itself goes whole
+    for (std::string& key : config) AddUniquePath(keys, std::move(key));
     for (const std::string& path : {std::string(components::ExplorerKey), std::string(UninstallListKey)})
-        for (std::string& key : MissingKeys(RegistryRoot::CurrentUser, path))
-            if (std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameIgnoringCase(k, key); }))
-                keys.push_back(std::move(key));
-    for (const std::string& key : keys) record_.AddKey(key);
+        for (std::string& key : MissingKeys(RegistryRoot::CurrentUser, path)) AddUniquePath(keys, std::move(key));
+    for (const std::string& key : OutermostFirst(std::move(keys))) record_.AddKey(key);
 }
 
 // Each shortcut as it was written: unchanged, it is this install's own whatever the
@@ -122,8 +151,11 @@ void Installer::Sequence(const std::string& folder) {
     uninstallLog_.Rewrite(targetFolder_ + text::LogFile);
     try {
         for (const std::string& line : UninstallHeadLines(system_.WinDir())) uninstallLog_.WriteLine(line);
+        ReadEarlierRecord();
         record_.Create(targetFolder_ + text::RecordFile);
-        for (const std::string& made : newFolders) record_.AddFolder(made);
+        std::vector<std::string> made = earlier_.Folders;
+        for (const std::string& folder : newFolders) AddUniquePath(made, folder);
+        for (const std::string& folder : OutermostFirst(std::move(made))) record_.AddFolder(folder);
         SetStatus(text::Unpacking);
         UnpackPayload();
         RecordNewKeys();

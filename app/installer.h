@@ -90,6 +90,7 @@ private:
     void KeepMadeNames(const std::vector<ziparchive::FailedEntry>& failed);
     void WriteNames();
     void RecordFiles();
+    void ReadEarlierRecord();
     void RecordNewKeys();
     void RecordShortcuts();
     void RegisterForRemoval();
@@ -100,6 +101,7 @@ private:
     components::SystemInfo system_;
     TextFile uninstallLog_;
     InstallRecordWriter record_;
+    InstallRecord earlier_;  // what an earlier install into the same folder made
     std::uint64_t installedBytes_ = 0;
     std::vector<std::string> names_;
     std::string currentItem_;

@@ -4,12 +4,16 @@
 // reads this format.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/file.h"
 
 namespace app {
+
+// The most a log can hold: 7 head lines and 3000 names of up to 259 characters.
+inline constexpr std::size_t MaxLogBytes = 7 * 300 + 3000 * (259 + 2);
 
 // A text file open for writing; every line is written through at once and its result
 // tested, so a failure raises the runtime's I/O error at the line that failed.

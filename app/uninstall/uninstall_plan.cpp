@@ -15,10 +15,6 @@ namespace app {
 
 namespace {
 
-// Room for the log's 7 head lines and 3000 names of up to 259 characters, and as much
-// again for the record's sizes and sums.
-constexpr std::size_t MaxLogBytes = 7 * 300 + 3000 * (ziparchive::MaxPath + 2);
-constexpr std::size_t MaxRecordBytes = 2 * MaxLogBytes;
 constexpr std::size_t HeadLines = 7;
 
 // A name Windows would read as something else: empty, only dots and spaces ("..", "."),
@@ -31,6 +27,23 @@ bool IsPlainName(std::string_view name) {
 }
 
 }  // namespace
+
+// The parents of the configuration key, the shell folders' key and the list of installed
+// programs, and those two keys themselves.
+bool IsRecordableKey(const std::string& key) {
+    const std::string config(text::ConfigKey);
+    for (const std::string& path : {config.substr(0, config.size() - 1), std::string(components::ExplorerKey),
+                                    std::string(UninstallListKey)})
+        if (StartsWithIgnoringCase(path, key) && (path.size() == key.size() || path[key.size()] == '\\') &&
+            !SameIgnoringCase(key, config.substr(0, config.size() - 1)))
+            return true;
+    return false;
+}
+
+bool IsMadeFolder(const std::string& path, const std::string& installFolder) {
+    return path.size() > 3 && path.back() == '\\' && StartsWithIgnoringCase(installFolder, path) &&
+           (path.size() == installFolder.size() || IsPathInside(installFolder, path));
+}
 
 bool IsPathInside(const std::string& path, const std::string& folder) {
     if (path.size() > ziparchive::MaxPath || !StartsWithIgnoringCase(path, folder)) return false;
@@ -70,18 +83,6 @@ bool ReadLog(const std::vector<std::string>& lines, UninstallPlan& plan) {
     return true;
 }
 
-// The keys an install may make on its way to its own: parents of the configuration key,
-// the shell folders' key and the list of installed programs.
-bool IsRecordableKey(const std::string& key) {
-    const std::string config(text::ConfigKey);
-    for (const std::string& path : {config.substr(0, config.size() - 1), std::string(components::ExplorerKey),
-                                    std::string(UninstallListKey)})
-        if (StartsWithIgnoringCase(path, key) && (path.size() == key.size() || path[key.size()] == '\\') &&
-            !SameIgnoringCase(key, config.substr(0, config.size() - 1)))
-            return true;
-    return false;
-}
-
 bool IsShortcutPath(const std::string& path) {
     const std::string name = std::string("\\") + text::LinkName + ".lnk";
     return path.size() > 3 + name.size() && path.size() <= ziparchive::MaxPath && path[1] == ':' &&
@@ -91,10 +92,7 @@ bool IsShortcutPath(const std::string& path) {
 
 bool CheckRecord(UninstallPlan& plan) {
     InstallRecord& record = plan.Record;
-    const auto madeFolder = [&](const std::string& f) {
-        return f.size() > 3 && f.back() == '\\' && StartsWithIgnoringCase(plan.Folder, f) &&
-               (f.size() == plan.Folder.size() || IsPathInside(plan.Folder, f));
-    };
+    const auto madeFolder = [&](const std::string& f) { return IsMadeFolder(f, plan.Folder); };
     const auto insideFile = [&](const RecordedFile& f) { return IsPathInside(f.Path, plan.Folder) && f.Path.back() != '\\'; };
     return std::all_of(record.Folders.begin(), record.Folders.end(), madeFolder) &&
            std::all_of(record.Files.begin(), record.Files.end(), insideFile) &&

@@ -40,5 +40,9 @@ PlanReading ReadUninstallPlan(const std::string& folder);
 // The checks, for tests and for the installer's own use: a path of the log or the
 // record that lies inside folder, in a form that names nothing else.
 bool IsPathInside(const std::string& path, const std::string& folder);
+// A folder an install into installFolder may have made: the folder itself or a parent.
+bool IsMadeFolder(const std::string& path, const std::string& installFolder);
+// A key below HKEY_CURRENT_USER that an install may have made on its way to its own.
+bool IsRecordableKey(const std::string& key);
 
 }  // namespace app

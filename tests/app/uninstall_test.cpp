@@ -99,12 +99,15 @@ TEST_F(UninstallTest, LeavesTheMachineAsItWasBeforeTheInstall) {
         const char* name;
         std::string folder;
         bool foreignOwners;
+        int installs = 1;
     };
     const Case cases[] = {
         {"clean machine", Folder, false},
         {"other programs own .php and .js", Folder, true},
         {"Program Files", "C:\\Program Files\\Kodrix\\", false},
         {"Polish letters", "C:\\Zak\xB3" "adka \xA3\xF3" "d\x9F\\", true},  // Zakładka Łódź
+        // The second install finds the folder and the keys there: the first one made them.
+        {"installed twice", Folder, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +117,7 @@ TEST_F(UninstallTest, LeavesTheMachineAsItWasBeforeTheInstall) {
         }
         fs::create_directories(Host("C:\\Program Files"));
         const std::string before = Record();
-        InstallOk(c.folder);
+        for (int i = 0; i < c.installs; ++i) InstallOk(c.folder);
         ASSERT_NE(Record(), before);
         const app::UninstallReport report = Uninstall(c.folder);
         EXPECT_TRUE(report.Kept.empty()) << report.Kept.front().What;
