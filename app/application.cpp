@@ -7,7 +7,6 @@
 
 #include "app/error_box.h"
 #include "app/silent.h"
-#include "app/switches.h"
 #include "app/texts.h"
 #include "platform/dialogs.h"
 #include "platform/machine.h"
@@ -44,14 +43,7 @@ bool Application::Handle(const std::function<void()>& handler) {
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        switch (ReadCommonSwitch(args, i, options.Folder)) {
-            case CommonSwitch::Help: options.Help = true; break;
-            case CommonSwitch::Silent: options.Silent = true; break;
-            case CommonSwitch::Folder: break;
-            case CommonSwitch::None: options.Error = "unknown option: " + args[i]; break;
-        }
-    }
+    static_cast<CommonOptions&>(options) = ParseCommonOptions(args);
     if (options.Error.empty() && options.Folder && !options.Silent)
         options.Error = "--dir needs --silent";
     return options;

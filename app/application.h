@@ -11,6 +11,7 @@
 
 #include "app/folder_chooser.h"
 #include "app/main_window.h"
+#include "app/switches.h"
 
 namespace app {
 
@@ -29,12 +30,8 @@ public:
     bool Handle(const std::function<void()>& handler);
 };
 
-struct Options {
-    bool Help = false;
-    bool Silent = false;
-    std::optional<std::string> Folder;  // --dir, as given (UTF-8)
-    std::string Error;                  // a bad command line
-    bool LiveProgress = false;          // stdout is a terminal: one self-rewriting progress line
+struct Options : CommonOptions {
+    bool LiveProgress = false;  // stdout is a terminal: one self-rewriting progress line
 };
 Options ParseOptions(const std::vector<std::string>& args);
 void PrintUsage(std::ostream& out);

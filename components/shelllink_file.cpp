@@ -1,34 +1,12 @@
 #include "components/shelllink_file.h"
 
+#include "components/shelllink_format.h"
 #include "platform/textcodec.h"
 
 #include <array>
 
 namespace components {
 namespace {
-
-// --- Format constants -----------------------------------------------------------------
-namespace lnk {
-constexpr std::uint32_t HeaderSize = 0x4C;
-// CLSID_ShellLink {00021401-0000-0000-C000-000000000046} in its stored byte order.
-constexpr std::array<std::uint8_t, 16> LinkClsid = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                    0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
-// LinkFlags
-constexpr std::uint32_t HasLinkInfo = 0x00000002;
-constexpr std::uint32_t HasWorkingDir = 0x00000010;
-constexpr std::uint32_t HasArguments = 0x00000020;
-constexpr std::uint32_t IsUnicode = 0x00000080;
-constexpr std::uint32_t ShowNormal = 1;  // SW_SHOWNORMAL
-
-// LinkInfo: header without and with the two Unicode offsets.
-constexpr std::uint32_t LinkInfoHeaderSize = 0x1C;
-constexpr std::uint32_t LinkInfoHeaderSizeUnicode = 0x24;
-constexpr std::uint32_t VolumeIdAndLocalBasePath = 0x00000001;
-// VolumeID: size, drive type, serial number, label offset, then the label.
-constexpr std::uint32_t VolumeIdHeaderSize = 0x10;
-
-constexpr std::uint32_t TerminalBlock = 0;
-}  // namespace lnk
 
 class Writer {
 public:

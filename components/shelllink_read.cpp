@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/shell_link.h"
+#include "components/shelllink_format.h"
 #include "platform/textcodec.h"
 
 #include <algorithm>
@@ -10,31 +11,6 @@
 
 namespace components {
 namespace {
-
-// --- Format constants -----------------------------------------------------------------
-namespace lnk {
-constexpr std::uint32_t HeaderSize = 0x4C;
-// CLSID_ShellLink {00021401-0000-0000-C000-000000000046} in its stored byte order.
-constexpr std::array<std::uint8_t, 16> LinkClsid = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                    0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
-constexpr std::size_t ClsidAt = 4;
-constexpr std::size_t FlagsAt = 20;
-// LinkFlags. IsUnicode only concerns the counted strings, which are not read here.
-constexpr std::uint32_t HasLinkTargetIdList = 0x00000001;
-constexpr std::uint32_t HasLinkInfo = 0x00000002;
-constexpr std::uint32_t ForceNoLinkInfo = 0x00000100;  // the shell ignores the LinkInfo
-
-// LinkInfo: header without and with the two Unicode offsets; field places within it.
-constexpr std::uint32_t LinkInfoHeaderSize = 0x1C;
-constexpr std::uint32_t LinkInfoHeaderSizeUnicode = 0x24;
-constexpr std::size_t InfoHeaderSizeAt = 4;
-constexpr std::size_t InfoFlagsAt = 8;
-constexpr std::size_t LocalBasePathAt = 16;
-constexpr std::size_t CommonPathSuffixAt = 24;
-constexpr std::size_t LocalBasePathUnicodeAt = 28;
-constexpr std::size_t CommonPathSuffixUnicodeAt = 32;
-constexpr std::uint32_t VolumeIdAndLocalBasePath = 0x00000001;
-}  // namespace lnk
 
 // A link is a few hundred bytes; anything far larger is not one.
 constexpr std::int64_t MaxLinkFileSize = 1 << 20;

@@ -7,7 +7,6 @@
 #include "app/case_fold.h"
 #include "app/exit_status.h"
 #include "app/silent.h"
-#include "app/switches.h"
 #include "app/texts.h"
 #include "app/uninstall/uninstall_texts.h"
 #include "app/uninstall/uninstaller.h"
@@ -46,7 +45,7 @@ std::string WithBackslash(std::string folder) {
 
 // The folder to uninstall: the one given, else the running Uninstall.exe's own, else the
 // one the list of installed programs names, else the default.
-std::optional<std::string> InstallFolder(const UninstallOptions& options) {
+std::optional<std::string> InstallFolder(const CommonOptions& options) {
     std::optional<std::string> folder;
     if (options.Folder) {
         folder = InstallFolderArgument(*options.Folder);
@@ -142,7 +141,7 @@ private:
     std::ostream& err_;
 };
 
-int Uninstall(const UninstallOptions& options, Voice& voice, const ProgressLineFactory& progressWindow) {
+int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFactory& progressWindow) {
     try {
         plat::OpenMachine();
     } catch (const plat::MachineError& error) {
@@ -190,19 +189,6 @@ int Uninstall(const UninstallOptions& options, Voice& voice, const ProgressLineF
 
 }  // namespace
 
-UninstallOptions ParseUninstallOptions(const std::vector<std::string>& args) {
-    UninstallOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        switch (ReadCommonSwitch(args, i, options.Folder)) {
-            case CommonSwitch::Help: options.Help = true; break;
-            case CommonSwitch::Silent: options.Silent = true; break;
-            case CommonSwitch::Folder: break;
-            case CommonSwitch::None: options.Error = "unknown option: " + args[i]; break;
-        }
-    }
-    return options;
-}
-
 void PrintUninstallUsage(std::ostream& out) {
     out << "usage: kodrix-uninstall [--silent] [--dir=FOLDER] | --help\n"
            "       Uninstall.exe [/S] [/D=FOLDER] | /?\n"
@@ -222,7 +208,7 @@ void PrintUninstallUsage(std::ostream& out) {
 
 int UninstallMain(const std::vector<std::string>& args, const ProgressLineFactory& progressWindow) {
     if (plat::RunRemovalIfAsked(args)) return ExitDone;
-    const UninstallOptions options = ParseUninstallOptions(args);
+    const CommonOptions options = ParseCommonOptions(args);
     std::ostringstream usage;
     Voice voice(options.Silent, std::cout, std::cerr);
     if (!options.Error.empty()) {

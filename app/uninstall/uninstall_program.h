@@ -9,15 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/switches.h"
+
 namespace app {
 
-struct UninstallOptions {
-    bool Help = false;
-    bool Silent = false;
-    std::optional<std::string> Folder;  // as given (UTF-8)
-    std::string Error;
-};
-UninstallOptions ParseUninstallOptions(const std::vector<std::string>& args);
 void PrintUninstallUsage(std::ostream& out);
 
 // A window that shows what is being removed, while the interactive uninstall runs.

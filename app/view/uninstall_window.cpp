@@ -45,7 +45,7 @@ private:
 }  // namespace
 
 int RunUninstallWithWindows(const std::vector<std::string>& args) {
-    const UninstallOptions options = ParseUninstallOptions(args);
+    const CommonOptions options = ParseCommonOptions(args);
     if (!options.Silent && !options.Help && options.Error.empty()) {
         std::string error;
         if (!plat::ui::Open(error)) {
