@@ -29,12 +29,19 @@ protected:
     fs::path DriveC() const { return fs::path(wine->Path()) / "drive_c"; }
     fs::path DriveZ() const { return fs::path(wine->Path()) / "dosdevices" / "z:"; }
 
-    // What Wine exports of HKCU and HKCR, and the files of drive C:. Wine itself keeps
-    // a few things of its own up to date whenever it starts: they are left out.
+    // What Wine exports of HKCU and HKCR, and the files of drive C: with their sizes.
     std::string Record() {
-        std::string exported = wine->Export("HKEY_CURRENT_USER") + wine->Export("HKEY_CLASSES_ROOT");
+        std::string exported = Export("HKEY_CURRENT_USER") + Export("HKEY_CLASSES_ROOT");
         wine->Stop();
         return exported + testsupport::RecordFiles(DriveC());
+    }
+    // Wine's reg has been seen to write nothing now and then on a busy machine: a root
+    // key is never empty, so such an export is taken again.
+    std::string Export(const std::string& key) {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (std::string exported = wine->Export(key); !exported.empty()) return exported;
+        ADD_FAILURE() << "reg export " << key << " wrote nothing";
+        return "";
     }
     // The programs run without Z: (the host's root, which the tool search would walk) and
     // without a wineserver (it would hold the registry).

@@ -41,10 +41,15 @@ class Session:
         return os.path.join(self.drive_c, *win_path[3:].split("\\"))
 
     def export(self, key):
-        with tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "export.reg")
-            self.run("reg", "export", key, "Z:" + path, "/y")
-            return open(path, "rb").read().decode("utf-16") if os.path.exists(path) else ""
+        """The key as reg exports it. Wine's reg has been seen to write nothing now and then
+        on a busy machine: a root key is never empty, so such an export is taken again."""
+        for _ in range(3):
+            with tempfile.TemporaryDirectory() as tmp:
+                path = os.path.join(tmp, "export.reg")
+                self.run("reg", "export", key, "Z:" + path, "/y")
+                if os.path.exists(path) and os.path.getsize(path) > 0:
+                    return open(path, "rb").read().decode("utf-16")
+        raise RuntimeError(f"reg export {key} wrote nothing")
 
     def exported_without_system_keys(self, key):
         """The export's sections, less those below the keys that Wine keeps itself."""
