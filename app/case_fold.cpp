@@ -1,5 +1,6 @@
 #include "app/case_fold.h"
 
+#include <algorithm>
 #include <array>
 
 namespace app {
@@ -39,6 +40,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+void AddUniquePath(std::vector<std::string>& paths, std::string path) {
+    if (std::none_of(paths.begin(), paths.end(), [&](const std::string& p) { return SameIgnoringCase(p, path); }))
+        paths.push_back(std::move(path));
+}
+
+std::vector<std::string> OutermostFirst(std::vector<std::string> paths) {
+    const auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '\\'); };
+    std::stable_sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) { return depth(a) < depth(b); });
+    return paths;
 }
 
 }  // namespace app

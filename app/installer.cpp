@@ -67,19 +67,6 @@ void Quietly(Step step) {
     }
 }
 
-// Adds a path (a folder or a registry key) unless one of the same name is there.
-void AddUniquePath(std::vector<std::string>& paths, std::string path) {
-    if (std::none_of(paths.begin(), paths.end(), [&](const std::string& p) { return SameIgnoringCase(p, path); }))
-        paths.push_back(std::move(path));
-}
-
-// Parents before their children, as the removal takes them in the reverse order.
-std::vector<std::string> OutermostFirst(std::vector<std::string> paths) {
-    const auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '\\'); };
-    std::stable_sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) { return depth(a) < depth(b); });
-    return paths;
-}
-
 // The install folder and those of its parents that do not exist yet, outermost first:
 // the install makes them, and its removal takes them away again when they are empty.
 std::vector<std::string> MissingFolders(const std::string& folder) {

@@ -108,15 +108,9 @@ public:
         : silent_(silent), streams_(plat::ErrorStreamIsOpen()), out_(out), err_(err) {}
 
     bool Interactive() const { return !silent_; }
-    void Error(const std::string& cp1250) {
-        if (streams_) err_ << ProgramName << ": " << Utf8(cp1250) << "\n";
-        else if (!silent_) plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbOk | plat::MbIconError);
-    }
+    void Error(const std::string& cp1250) { Show(cp1250, !silent_); }
     // A mistake in the command line: a person typed it, so it is shown even unattended.
-    void CommandLineError(const std::string& cp1250) {
-        if (streams_) err_ << ProgramName << ": " << Utf8(cp1250) << "\n";
-        else plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbOk | plat::MbIconError);
-    }
+    void CommandLineError(const std::string& cp1250) { Show(cp1250, true); }
     bool Confirm(const std::string& cp1250) {
         return silent_ || plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbYesNo | plat::MbIconQuestion) == plat::IdYes;
     }
@@ -136,6 +130,11 @@ public:
     }
 
 private:
+    void Show(const std::string& cp1250, bool boxWithoutStreams) {
+        if (streams_) err_ << ProgramName << ": " << Utf8(cp1250) << "\n";
+        else if (boxWithoutStreams) plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbOk | plat::MbIconError);
+    }
+
     bool silent_, streams_;
     std::ostream& out_;
     std::ostream& err_;

@@ -32,12 +32,11 @@ std::string ParentFolder(const std::string& path) {
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-std::size_t Depth(const std::string& path) { return static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')); }
-
-// Adds each path not there yet (compared as Windows compares names).
-void AddUnique(std::vector<std::string>& paths, const std::string& path) {
-    if (std::none_of(paths.begin(), paths.end(), [&](const std::string& p) { return SameIgnoringCase(p, path); }))
-        paths.push_back(path);
+// Each recorded file's digest by its name, as Windows compares names.
+std::unordered_map<std::string, FileDigest> DigestsByName(const std::vector<RecordedFile>& files) {
+    std::unordered_map<std::string, FileDigest> digests;
+    for (const RecordedFile& file : files) digests[FoldCase(file.Path)] = file.Digest;
+    return digests;
 }
 
 bool HasEntries(const std::string& folder) {
@@ -90,13 +89,12 @@ void Uninstaller::Fail(const std::string& what) {
 
 // A logged file goes only when it still holds what the install wrote.
 void Uninstaller::RemoveFiles() {
-    std::unordered_map<std::string, FileDigest> written;
-    for (const RecordedFile& file : plan_.Record.Files) written[FoldCase(file.Path)] = file.Digest;
+    const std::unordered_map<std::string, FileDigest> written = DigestsByName(plan_.Record.Files);
     const std::string ownFiles[] = {plan_.Folder + text::LogFile, plan_.Folder + text::RecordFile, RunningProgram};
     for (const std::string& path : plan_.Files) {
         if (std::any_of(std::begin(ownFiles), std::end(ownFiles), [&](const std::string& own) { return SameIgnoringCase(own, path); }))
             continue;
-        AddUnique(emptiedFolders_, ParentFolder(path));
+        AddUniquePath(emptiedFolders_, ParentFolder(path));
         const std::uint32_t attributes = plat::ReadAttributes(path);
         if (attributes == plat::InvalidFileAttributes) continue;  // gone already
         if (attributes & (plat::AttrDirectory | plat::AttrReparsePoint)) {
@@ -123,12 +121,9 @@ void Uninstaller::RemoveFiles() {
 // since the install wrote it, or starting this install's editor.
 void Uninstaller::RemoveShortcuts() {
     std::vector<std::string> candidates = plan_.OldSystemLinks;
-    std::unordered_map<std::string, FileDigest> written;
-    for (const RecordedFile& link : plan_.Record.Links) {
-        AddUnique(candidates, link.Path);
-        written[FoldCase(link.Path)] = link.Digest;
-    }
-    for (const std::string& folder : CurrentShellFolders()) AddUnique(candidates, folder + "\\" + text::LinkName + ".lnk");
+    for (const RecordedFile& link : plan_.Record.Links) AddUniquePath(candidates, link.Path);
+    const std::unordered_map<std::string, FileDigest> written = DigestsByName(plan_.Record.Links);
+    for (const std::string& folder : CurrentShellFolders()) AddUniquePath(candidates, folder + "\\" + text::LinkName + ".lnk");
     const std::string editor = plan_.Folder + text::ProgramFile;
     for (const std::string& path : candidates) {
         const std::uint32_t attributes = plat::ReadAttributes(path);
@@ -210,12 +205,13 @@ void Uninstaller::RemoveFolder(const std::string& folder) {
 // says the install made it.
 void Uninstaller::RemoveFolders() {
     std::vector<std::string> folders;
-    for (const std::string& folder : plan_.Folders) AddUnique(folders, folder);
+    for (const std::string& folder : plan_.Folders) AddUniquePath(folders, folder);
     for (std::string folder : emptiedFolders_)
         for (; folder.size() > plan_.Folder.size() && IsPathInside(folder, plan_.Folder); folder = ParentFolder(folder))
-            AddUnique(folders, folder);
+            AddUniquePath(folders, folder);
+    const auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '\\'); };
     std::stable_sort(folders.begin(), folders.end(),
-                     [](const std::string& a, const std::string& b) { return Depth(a) > Depth(b); });
+                     [&](const std::string& a, const std::string& b) { return depth(a) > depth(b); });
     for (const std::string& folder : folders) RemoveFolder(folder);
 }
 

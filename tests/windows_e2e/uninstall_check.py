@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 import time
+from contextlib import contextmanager
+
+from silent_install_check import wine_root
 
 ENTRY = "Kodrix2.5"
 # What Wine itself writes when a program runs, whatever the program does; each with why.
@@ -19,10 +22,6 @@ SYSTEM_KEYS = {
     "HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters":
         "user32 notes there the system parameters of the first program with windows that starts",
 }
-
-
-def wine_root():
-    return os.environ.get("KX_WINE_ROOT") or os.path.join(os.environ.get("TMPDIR", "/tmp"), f"kx-wine-{os.getuid()}")
 
 
 class Session:
@@ -131,14 +130,28 @@ def check_round_trip(wine_run, setup, name, switches, folder, foreign, failures)
         session.end()
 
 
+@contextmanager
+def installed(wine_run, setup, tag, failures):
+    """A fresh prefix with the default install in it, and the case's fail(); None when the
+    install failed (that is noted)."""
+    session = Session(wine_run, f"uninstall-{tag.replace(' ', '-')}-{os.getpid()}")
+    fail = lambda text: failures.append(f"[{tag}] {text}")
+    try:
+        session.run("cmd", "/c", "exit")  # the prefix made from the template
+        if install(session, setup, ["/S"]).returncode != 0:
+            fail("install failed")
+            yield None, fail
+        else:
+            yield session, fail
+    finally:
+        session.end()
+
+
 def check_kept(wine_run, setup, failures):
     """A payload file the user changed stays, and the exit status still says done."""
-    session = Session(wine_run, f"uninstall-kept-{os.getpid()}")
-    fail = lambda text: failures.append(f"[kept] {text}")
-    try:
-        session.run("cmd", "/c", "exit")
-        if install(session, setup, ["/S"]).returncode != 0:
-            return fail("install failed")
+    with installed(wine_run, setup, "kept", failures) as (session, fail):
+        if session is None:
+            return
         changed = session.host("C:\\Kodrixv2.5\\czytaj.txt")
         with open(changed, "ab") as f:
             f.write(b"notatka\r\n")
@@ -149,18 +162,13 @@ def check_kept(wine_run, setup, failures):
             fail(f"left in the folder: {left}")
         else:
             print("ok kept")
-    finally:
-        session.end()
 
 
 def check_editor_running(wine_run, setup, failures):
     """While the installed editor runs, the uninstall refuses and removes nothing."""
-    session = Session(wine_run, f"uninstall-busy-{os.getpid()}")
-    fail = lambda text: failures.append(f"[editor running] {text}")
-    try:
-        session.run("cmd", "/c", "exit")
-        if install(session, setup, ["/S"]).returncode != 0:
-            return fail("install failed")
+    with installed(wine_run, setup, "editor running", failures) as (session, fail):
+        if session is None:
+            return
         # The stand-in editor needs a display to stay up: Wine's console, copied over the
         # installed Kodrix.exe and waiting for input, holds the file in use instead.
         shutil.copy(os.path.join(session.drive_c, "windows", "system32", "cmd.exe"),
@@ -184,8 +192,6 @@ def check_editor_running(wine_run, setup, failures):
         finally:
             editor.stdin.close()
             editor.wait()
-    finally:
-        session.end()
 
 
 def main(wine_run, setup):
