@@ -20,8 +20,15 @@ SESSION = f"kxzip-fixtures-{os.getpid()}"
 
 
 def run(wine_run, exe, *args):
+    """The program's answer. A run that failed without a word is Wine not starting the
+    program (seen once in a loaded CI run; kxzip names every failure): it is run again."""
     env = dict(os.environ, KX_WINE_SESSION=SESSION)
-    return subprocess.run([wine_run, exe, *args], capture_output=True, text=True, errors="replace", env=env)
+    for attempt in range(3):
+        done = subprocess.run([wine_run, exe, *args], capture_output=True, text=True, errors="replace", env=env)
+        if done.returncode == 0 or done.stdout or done.stderr:
+            return done
+        print(f"silent exit {done.returncode} from {' '.join(args)}; running it again", flush=True)
+    return done
 
 
 def main(wine_run, exe, fixtures):
@@ -44,7 +51,7 @@ def main(wine_run, exe, fixtures):
             with tempfile.TemporaryDirectory() as out:
                 extracted = run(wine_run, exe, "extract", "Z:" + path, "-d", "Z:" + out)
                 if extracted.returncode != 0:
-                    failures.append(f"{rel}: extract answered {extracted.returncode}\n{extracted.stderr}")
+                    failures.append(f"{rel}: extract answered {extracted.returncode}\n{extracted.stdout}{extracted.stderr}")
                     continue
                 for info in z.infolist():
                     if info.is_dir():
