@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/error_box.h"
+#include "app/exit_status.h"
 #include "app/silent.h"
 #include "app/texts.h"
 #include "platform/dialogs.h"
@@ -108,7 +109,15 @@ int Run(const Options& options, Reports& reports) {
         PrintUsage(reports.Out());
         return 0;
     }
+    // One install or uninstall at a time: each reads the registry files, changes them and
+    // saves its own copy. The lock is held until the program ends.
+    std::optional<plat::MachineLock> machineLock;
     try {
+        machineLock = plat::TryLockMachine();
+        if (!machineLock) {
+            err << "kodrix-setup: " << plat::Cp1250ToUtf8(text::OtherInstallRunning) << "\n";
+            return ExitRefused;
+        }
         plat::OpenMachine();
     } catch (const plat::MachineError& error) {
         // A registry file that cannot be read gets the product's registry message first.

@@ -9,4 +9,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The user stopped the install (the close box, Ctrl+C, a termination signal).
+class InstallCancelled : public InstallError {
+public:
+    using InstallError::InstallError;
+};
+
 }  // namespace app

@@ -1,5 +1,9 @@
 #include "app/installer.h"
 
+#include "app/formatted.h"
+#include "app/install_error.h"
+#include "app/safety_texts.h"
+
 #include "app/associations.h"
 #include "app/registry_keys.h"
 #include "app/text_lines.h"
@@ -34,15 +38,30 @@ Installer::Installer(InstallObserver& observer) : observer_(observer) {
 bool Installer::Run(const std::string& folder) {
     failureDetail_.clear();
     plat::ClearHostFailure();
+    changing_ = false;
+    steps_.clear();
+    running_ = true;
     try {
         Sequence(folder);
     } catch (const std::exception& error) {
+        running_ = false;
         if (failureDetail_.empty()) failureDetail_ = plat::DescribeHostFailure();
+        const bool cancelled = dynamic_cast<const InstallCancelled*>(&error) != nullptr;
+        outcome_ = cancelled ? InstallOutcome::Cancelled : changing_ ? InstallOutcome::Withdrawn : InstallOutcome::Refused;
         observer_.InstallFailed(error.what());
+        if (changing_) WithdrawChanges();
+        payload_.reset();
         return false;
     }
+    running_ = false;
+    payload_.reset();
+    outcome_ = InstallOutcome::Done;
     observer_.InstallFinished();
     return true;
+}
+
+void Installer::CheckStop() const {
+    if (running_ && StopRequested && StopRequested()) throw InstallCancelled(text::Cancelled);
 }
 
 // The folder as typed, completed against the current folder: the log, the shortcuts and
@@ -65,18 +84,6 @@ void Quietly(Step step) {
         step();
     } catch (const std::exception&) {
     }
-}
-
-// The install folder and those of its parents that do not exist yet, outermost first:
-// the install makes them, and its removal takes them away again when they are empty.
-std::vector<std::string> MissingFolders(const std::string& folder) {
-    std::vector<std::string> missing;
-    for (std::string path = folder; path.size() > 3 && !plat::FolderExists(path);) {
-        missing.insert(missing.begin(), path);
-        path.pop_back();
-        path.erase(path.find_last_of('\\') + 1);
-    }
-    return missing;
 }
 
 }  // namespace
@@ -108,6 +115,25 @@ void Installer::RecordNewKeys() {
     for (const std::string& key : OutermostFirst(std::move(keys))) record_.AddKey(key);
 }
 
+// The shortcuts go where the shell finds its folders; one that cannot be written fails
+// the install, which takes the others back.
+void Installer::CreateShortcuts() {
+    shortcuts_.FileName = targetFolder_ + text::ProgramFile;
+    for (const components::PlannedShortcut& planned : shortcuts_.Plan()) {
+        if (planned.Path.empty()) {
+            failureDetail_ = planned.Folder + ": " + planned.Error;
+            throw InstallError(Formatted(text::ShortcutFailed, {planned.Folder}));
+        }
+        PrepareFile(planned.Path);
+    }
+    shortcuts_.Create();
+    if (!shortcuts_.Failed.empty()) {
+        const components::FailedShortcut& failed = shortcuts_.Failed.front();
+        failureDetail_ = failed.What + ": " + failed.Reason;
+        throw InstallError(Formatted(text::ShortcutFailed, {failed.What}));
+    }
+}
+
 // Each shortcut as it was written: unchanged, it is this install's own whatever the
 // link object reads back from it.
 void Installer::RecordShortcuts() {
@@ -129,34 +155,41 @@ void Installer::Sequence(const std::string& folder) {
     // Nothing is written while Wine holds the machine: it would undo the registry's part.
     plat::CheckMachineFree();
     FixTargetFolder(folder);
-    const std::vector<std::string> newFolders = MissingFolders(targetFolder_);
-    // One level only, and quietly: an existing folder is fine, a missing parent shows
-    // when the log cannot be created.
-    plat::MakeDir(targetFolder_);
-    plat::ClearHostFailure();
+    WithdrawUnfinished();
+    CheckBeforeChanges();
+    CheckStop();
+    BeginJournal(!plat::FolderExists(targetFolder_));
+    changing_ = true;
+    PrepareRegistry();
 
+    PrepareFile(targetFolder_ + text::LogFile);
     uninstallLog_.Rewrite(targetFolder_ + text::LogFile);
     try {
         for (const std::string& line : UninstallHeadLines(system_.WinDir())) uninstallLog_.WriteLine(line);
         ReadEarlierRecord();
+        PrepareFile(targetFolder_ + text::RecordFile);
         record_.Create(targetFolder_ + text::RecordFile);
         std::vector<std::string> made = earlier_.Folders;
-        for (const std::string& folder : newFolders) AddUniquePath(made, folder);
+        for (const auto& step : steps_)
+            if (const auto* folder = std::get_if<MadeFolder>(&step)) AddUniquePath(made, folder->Path);
         for (const std::string& folder : OutermostFirst(std::move(made))) record_.AddFolder(folder);
         SetStatus(text::Unpacking);
+        PrepareExtraction();
         UnpackPayload();
+        CheckStop();
         RecordNewKeys();
         WriteConfiguration();
+        CheckStop();
         SetStatus(text::Shortcuts);
         for (const char* extension : Extensions) Associate(extension, targetFolder_);
-        shortcuts_.FileName = targetFolder_ + shortcuts_.FileName;
-        shortcuts_.Create();
+        CheckStop();
+        CreateShortcuts();
         RecordShortcuts();
         RegisterForRemoval();
         uninstallLog_.Close();
         record_.Finish();
+        Finish();
     } catch (...) {
-        // Whatever was installed stays recorded.
         Quietly([this] { uninstallLog_.Close(); });
         Quietly([this] { record_.Close(); });
         throw;

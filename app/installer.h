@@ -5,10 +5,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/install_record.h"
+#include "app/payload_archive.h"
+#include "app/withdraw.h"
 #include "app/tool_search.h"
 #include "app/uninstall_log.h"
 #include "archive/extractall.h"
@@ -47,6 +50,18 @@ public:
     // The error that ended the sequence; nothing after it was done. Installer::
     // FailureDetail() may add what failed where.
     virtual void InstallFailed(const std::string& message) = 0;
+    // After a failure or a cancel that came after the first change: what the undo could
+    // not put back (nothing: the machine is as it was before).
+    virtual void ChangesWithdrawn(const std::vector<LeftBehind>& /*left*/) {}
+};
+
+// How a run ended, from the machine's side.
+enum class InstallOutcome {
+    Done,        // installed
+    Refused,     // stopped before the first change: nothing was changed
+    Cancelled,   // the user stopped it; every change undone
+    Withdrawn,   // failed; every change undone
+    Incomplete,  // failed or cancelled, and the undo left something (ChangesWithdrawn says what)
 };
 
 class Installer {
@@ -59,8 +74,17 @@ public:
 
     // Installs into the folder typed by the user (empty: the current folder). Answers
     // true when everything is installed; otherwise the observer has been told the first
-    // error and the steps after it were not run.
+    // error, the steps after it were not run and those before it were undone.
     bool Run(const std::string& folder);
+    InstallOutcome Outcome() const { return outcome_; }
+    bool Running() const { return running_; }
+
+    // Asked between steps and whenever the engine lets messages through: true stops the
+    // install and undoes it.
+    std::function<bool()> StopRequested;
+    // Raises InstallCancelled when StopRequested answers true while the sequence runs; a
+    // message pump calls it after dispatching, outside the window system's own frames.
+    void CheckStop() const;
 
     // Searches the fixed and network drives for the tools and writes the editor's
     // configuration under the current user's key. Raises on a registry error.
@@ -84,7 +108,20 @@ public:
 
 private:
     void Sequence(const std::string& folder);
+    void Change(const std::string& folder);
     void FixTargetFolder(const std::string& folder);
+    void WithdrawUnfinished();
+    void CheckBeforeChanges();
+    void CheckSpace();
+    void BeginJournal(bool makeFolder);
+    std::string ShownFolder() const;
+    void Journal(UndoStep step);
+    void PrepareFile(const std::string& path);
+    void PrepareFolders(const std::string& path);
+    void PrepareRegistry();
+    void PrepareExtraction();
+    void Finish();
+    void WithdrawChanges();
     void SetStatus(const char* text);
     void UnpackPayload();
     void KeepMadeNames(const std::vector<ziparchive::FailedEntry>& failed);
@@ -92,11 +129,18 @@ private:
     void RecordFiles();
     void ReadEarlierRecord();
     void RecordNewKeys();
+    void CreateShortcuts();
     void RecordShortcuts();
     void RegisterForRemoval();
     void FolderEntered(const std::string& folder);
 
     InstallObserver& observer_;
+    InstallOutcome outcome_ = InstallOutcome::Refused;
+    std::unique_ptr<PayloadArchive> payload_;
+    UndoJournalWriter journal_;
+    std::vector<UndoStep> steps_;  // what the journal holds, in its order
+    bool changing_ = false;        // the first change has been made (the journal exists)
+    bool running_ = false;         // the sequence runs: a stop request is obeyed
     components::Shortcuts shortcuts_;
     components::SystemInfo system_;
     TextFile uninstallLog_;

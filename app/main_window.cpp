@@ -3,7 +3,9 @@
 
 #include "app/error_box.h"
 #include "app/folder_chooser.h"
+#include "app/safety_texts.h"
 #include "app/texts.h"
+#include "platform/dialogs.h"
 
 namespace app {
 
@@ -15,8 +17,16 @@ void MainWindow::NextClick() {
         InstallPage.Visible = true;
         SetFocus(FolderBox);
     } else {
+        stopRequested_ = false;
         Installation.Run(FolderBox.Text);
     }
+}
+
+bool MainWindow::CloseBoxWhileInstalling() {
+    if (!stopRequested_)
+        stopRequested_ = plat::ShowMessageBox(text::ConfirmCancel, text::AppTitle, plat::MbYesNo | plat::MbIconQuestion) ==
+                         plat::IdYes;
+    return stopRequested_;
 }
 
 void MainWindow::CancelClick() { Close(); }
@@ -71,8 +81,26 @@ void MainWindow::InstallFinished() {
     if (OnBeep) OnBeep();
 }
 
-// The application's error box; the window stays on the install page, its controls
-// disabled, and only the close box ends the program.
-void MainWindow::InstallFailed(const std::string& message) { ShowErrorMessage(message); }
+// The application's error box (none for a cancel, which the user asked for). After a
+// refusal nothing was changed and the page is enabled again for another try; after a
+// failure the window stays on the install page, its controls disabled, and only the
+// close box ends the program.
+void MainWindow::InstallFailed(const std::string& message) {
+    if (Installation.Outcome() != InstallOutcome::Cancelled) ShowErrorMessage(message);
+    if (Installation.Outcome() != InstallOutcome::Refused) return;
+    for (Control* c : {&FolderBox, &FolderCaption, &NextButton, &CancelButton, &BrowseButton, &InstallPage}) {
+        c->Enabled = true;
+        Repaint(*c);
+    }
+}
+
+// One line on the install page: everything put back, or the first thing that was not.
+void MainWindow::ChangesWithdrawn(const std::vector<LeftBehind>& left) {
+    StatusLine.Text = left.empty() ? text::Withdrawn : std::string(text::NotAllWithdrawn) + " " + left.front().Path;
+    Repaint(StatusLine);
+    ProgressTimer.Enabled = false;
+    ProgressLine.Text = left.empty() ? std::string() : left.front().Reason;
+    Repaint(ProgressLine);
+}
 
 }  // namespace app

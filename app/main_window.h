@@ -34,6 +34,10 @@ public:
     void BrowseClick();
     void HomePageClick();
     void ProgressTimerTick();
+    // The close box while the install runs: asks whether to stop it. Yes stops it at the
+    // next entry (or step) and undoes it; the answer says whether the window is to close
+    // once the install has returned.
+    bool CloseBoxWhileInstalling();
 
     // Host services. Empty hooks do nothing.
     FolderChooser* Chooser = nullptr;
@@ -49,6 +53,9 @@ private:
     void ProgressChanged(const std::string& item) override;
     void InstallFinished() override;
     void InstallFailed(const std::string& message) override;
+    void ChangesWithdrawn(const std::vector<LeftBehind>& left) override;
+
+    bool stopRequested_ = false;
 };
 
 }  // namespace app

@@ -83,6 +83,7 @@ MainWindow::MainWindow()
                        &BrowseButton, &SuccessText})
         Add(*c);
     SetFocus(WelcomeText);
+    Installation.StopRequested = [this] { return stopRequested_; };
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
-// Unpacking the payload: the embedded archive goes to "kodrix.tmp" in the current folder,
-// extract-all unpacks it into the target folder and lists what it made, and the list
-// goes into the uninstall log, last entry first.
+// Unpacking the payload: extract-all unpacks the archive (already in "kodrix.tmp" in the
+// current folder) into the target folder and lists what it made, and the list goes into
+// the uninstall log, last entry first.
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
@@ -8,54 +8,14 @@
 #include "app/associations.h"
 #include "app/extract_failure.h"
 #include "app/file_digest.h"
-#include "app/file_error.h"
 #include "app/installer.h"
 #include "app/texts.h"
 #include "archive/extractall.h"
 #include "platform/file.h"
-#include "platform/host_failure.h"
-#include "platform/io_error.h"
-#include "platform/resource.h"
 
 namespace app {
 
 namespace {
-
-constexpr std::uint32_t PayloadId = 1;
-constexpr const char* PayloadType = "ZIP";
-
-// The temporary archive in the current folder, deleted when it goes out of scope
-// whether the install went well or not. Whatever is at its name beforehand is never
-// written through: a link is removed (not its target), and so is a file, which may be a
-// hard link to another; then the archive is created anew.
-class TempArchive {
-public:
-    explicit TempArchive(const std::vector<unsigned char>& payload) {
-        const int removed = plat::RemoveFile(text::TempArchive);
-        plat::File file;
-        if (int rc = file.CreateNew(text::TempArchive)) {
-            const bool stayed = removed != plat::IoOk && removed != plat::IoFileNotFound;
-            throw FileError(stayed ? removed : rc, "create", text::TempArchive);
-        }
-        created_ = true;
-        plat::ClearHostFailure();  // the removal's "no such file" is no failure
-        int rc = file.Write(payload.data(), payload.size());
-        const int closed = file.Close();
-        if (rc == plat::IoOk) rc = closed;
-        if (rc != plat::IoOk) {
-            plat::RemoveFile(text::TempArchive);  // no destructor runs for a constructor that throws
-            throw FileError(rc, "write", text::TempArchive);
-        }
-    }
-    ~TempArchive() {
-        if (created_) plat::RemoveFile(text::TempArchive);  // a failure leaves it, unreported
-    }
-    TempArchive(const TempArchive&) = delete;
-    TempArchive& operator=(const TempArchive&) = delete;
-
-private:
-    bool created_ = false;
-};
 
 // The names of entries that failed, by full path, each as often as it failed.
 std::unordered_map<std::string, int> FailedPaths(const std::string& target,
@@ -69,10 +29,6 @@ std::unordered_map<std::string, int> FailedPaths(const std::string& target,
 }  // namespace
 
 void Installer::UnpackPayload() {
-    const std::vector<unsigned char> payload =
-        LoadPayload ? LoadPayload() : plat::LoadModuleResource(PayloadId, PayloadType);
-    const TempArchive archive(payload);
-
     names_.clear();
     currentItem_.clear();
     observer_.ExtractionStarted();
@@ -85,7 +41,8 @@ void Installer::UnpackPayload() {
     };
     std::vector<ziparchive::FailedEntry> failed;
     try {
-        failed = ziparchive::ExtractAll(text::TempArchive, targetFolder_, slots, NamesLimit, count, currentItem_);
+        failed = ziparchive::ExtractListed(text::TempArchive, payload_->Entries(), payload_->Listed(), targetFolder_,
+                                           slots, NamesLimit, count, currentItem_);
     } catch (...) {
         // The entry in hand was not finished: its partial file goes, and so does its name.
         keepNames();

@@ -1,15 +1,18 @@
 // The unattended install: the install sequence observed by the terminal. The status and
-// progress lines go to out as they change; the error box's text goes to err and makes
-// the exit status 1.
+// progress lines go to out as they change; the error box's text goes to err, and the
+// exit status says what became of the machine.
 #include "app/silent.h"
 
 #include <iostream>
 
 #include "app/error_box.h"
+#include "app/exit_status.h"
+#include "app/safety_texts.h"
 #include "app/installer.h"
 #include "app/texts.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/interrupt.h"
 #include "platform/registry.h"
 #include "platform/textcodec.h"
 #include "platform/winpath.h"
@@ -76,6 +79,17 @@ public:
         EndProgress();
         out_.flush();
         err_ << "kodrix-setup: " << Utf8(ErrorBoxText(message)) << "\n";
+        if (ShowDetail) ShowDetail();
+    }
+
+    std::function<void()> ShowDetail;
+    void ChangesWithdrawn(const std::vector<LeftBehind>& left) override {
+        if (left.empty()) {
+            err_ << "kodrix-setup: " << Utf8(text::Withdrawn) << "\n";
+            return;
+        }
+        err_ << "kodrix-setup: " << Utf8(text::NotAllWithdrawn) << "\n";
+        for (const LeftBehind& item : left) err_ << "  " << Where(item.Path) << ": " << Utf8(item.Reason) << "\n";
     }
 
 private:
@@ -97,6 +111,17 @@ private:
     bool progressPending_ = false;
     std::string shownStatus_, shownProgress_;
 };
+
+int StatusOf(InstallOutcome outcome) {
+    switch (outcome) {
+    case InstallOutcome::Done: return ExitDone;
+    case InstallOutcome::Refused: return ExitRefused;
+    case InstallOutcome::Cancelled: return ExitCancelled;
+    case InstallOutcome::Withdrawn: return ExitWithdrawn;
+    case InstallOutcome::Incomplete: return ExitIncomplete;
+    }
+    return ExitIncomplete;
+}
 
 void PrintSummary(Installer& installer, std::ostream& out) {
     const std::string& folder = installer.TargetFolder();
@@ -140,19 +165,25 @@ int RunSilent(const Options& options, std::ostream& out, std::ostream& err) {
 
     TerminalObserver terminal(out, err, options.LiveProgress);
     Installer installer(terminal);
+    plat::CatchInterrupts();
+    installer.StopRequested = plat::InterruptRequested;
     plat::EventHooks events;
-    events.pump = [&] { terminal.Pump(installer); };
+    events.pump = [&] {
+        terminal.Pump(installer);
+        installer.CheckStop();
+    };
     HostHooks hooks(std::move(events), [&err](const std::string& text, const std::string& caption, unsigned) {
         err << Utf8(caption) << ": " << Utf8(text) << "\n";
         return plat::IdOk;
     });
 
-    if (!installer.Run(folder)) {
+    // The failure's detail comes before the line that says whether it was undone.
+    terminal.ShowDetail = [&] {
         if (!installer.FailureDetail().empty()) err << "kodrix-setup: " << Utf8(installer.FailureDetail()) << "\n";
-        return 1;
-    }
+    };
+    if (!installer.Run(folder)) return StatusOf(installer.Outcome());
     PrintSummary(installer, out);
-    return 0;
+    return ExitDone;
 }
 
 }  // namespace app

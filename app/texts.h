@@ -42,6 +42,10 @@ inline constexpr const char* ExtractFailed =
 // The archive's directory is damaged: its entries past the damage were never reached.
 inline constexpr const char* ArchiveDamaged =
     "B\xB3\xB9" "d! Archiwum instalacyjne jest uszkodzone (b\xB3\xEA" "dnych plik\xF3w: %d)!";
+// Another install or uninstall holds the machine (plat::TryLockMachine); nothing was changed.
+inline constexpr const char* OtherInstallRunning =
+    "Trwa inna instalacja lub deinstalacja programu Kodrix. Zaczekaj, a\xBF si\xEA zako\xF1" "czy, i spr\xF3" "buj "
+    "ponownie.";  // aż się zakończy, spróbuj
 
 // Registry and file names.
 inline constexpr const char* ConfigKey = "Software\\Velmor\\Kodrix2.5\\";

@@ -1,8 +1,10 @@
 #include "components/shortcuts.h"
 
+#include "components/shell_folders.h"
 #include "components/shelllink.h"
 #include "platform/dialogs.h"
-#include "platform/registry.h"
+#include "platform/host_failure.h"
+#include "platform/winpath.h"
 
 #include <array>
 #include <string_view>
@@ -19,7 +21,10 @@ constexpr const char* MissingNameText =
     "Nale\xBFy wpisa\xE6 nazw\xEA programu do kt\xF3rego ma odnosi\xE6 si\xEA skr\xF3t,\r"
     "lub nie wpisano nazwy skr\xF3tu.";
 
-// Flags in the order in which the copies are written, with their "Shell Folders" values.
+constexpr const char* MissingNameReason = "no program or shortcut name";
+constexpr const char* UnsavedReason = "the shortcut could not be written";
+
+// Flags in the order in which the copies are written, with their shell folders' values.
 struct FolderFlag {
     bool Shortcuts::*flag;
     const char* valueName;
@@ -55,12 +60,47 @@ bool IsLinkSuffix(const std::string& extension) {
     return true;
 }
 
+// The link's file name as Create leaves it in LinkName.
+std::string WithLinkSuffix(const std::string& name) {
+    return IsLinkSuffix(Extension(name)) ? name : name + std::string(LinkSuffix);
+}
+
+// Why the last save failed, as the host noted it; the path too when the host names
+// another one (a folder on the way).
+std::string SaveFailureReason(const std::string& path) {
+    const plat::HostFailure& host = plat::LastHostFailure();
+    if (host.Reason.empty()) return UnsavedReason;
+    return host.Path == plat::FullWindowsPath(path).value_or(path) ? host.Reason : plat::DescribeHostFailure();
+}
+
 }  // namespace
+
+std::vector<PlannedShortcut> Shortcuts::Plan() const {
+    const bool named = !FileName.empty() && !LinkName.empty();
+    const std::string linkName = WithLinkSuffix(LinkName);
+    std::vector<PlannedShortcut> plan;
+    for (const FolderFlag& folder : Folders) {
+        if (!(this->*folder.flag)) continue;
+        if (!named) {
+            plan.push_back({folder.valueName, "", MissingNameReason});
+            continue;
+        }
+        ShellFolder found = FindShellFolder(folder.valueName);
+        if (found.Path.empty())
+            plan.push_back({folder.valueName, "", std::move(found.Error)});
+        else
+            plan.push_back({folder.valueName, found.Path + "\\" + linkName, ""});
+    }
+    return plan;
+}
 
 void Shortcuts::Create() {
     Written.clear();
+    Failed.clear();
+    const std::vector<PlannedShortcut> plan = Plan();
     if (FileName.empty() || LinkName.empty()) {
         plat::ShowMessageBox(MissingNameText, MissingNameCaption, plat::MbOk | plat::MbIconError);
+        for (const PlannedShortcut& place : plan) Failed.push_back({place.Folder, place.Error});
         return;
     }
 
@@ -68,15 +108,18 @@ void Shortcuts::Create() {
     link.SetArguments(Arguments);
     link.SetPath(FileName);
     link.SetWorkingDirectory(FolderPart(FileName));
+    LinkName = WithLinkSuffix(LinkName);
 
-    plat::TRegIniFile explorer(ExplorerKey);
-    if (!IsLinkSuffix(Extension(LinkName))) LinkName += LinkSuffix;
-
-    for (const FolderFlag& folder : Folders) {
-        if (!(this->*folder.flag)) continue;
-        const std::string shellFolder = explorer.ReadString(ShellFoldersSection, folder.valueName, "");
-        const std::string path = shellFolder + "\\" + LinkName;
-        if (link.Save(path)) Written.push_back(path);  // a failed copy does not stop the others
+    for (const PlannedShortcut& place : plan) {  // a failed copy does not stop the others
+        if (place.Path.empty()) {
+            Failed.push_back({place.Folder, place.Error});
+            continue;
+        }
+        plat::ClearHostFailure();
+        if (link.Save(place.Path))
+            Written.push_back(place.Path);
+        else
+            Failed.push_back({place.Path, SaveFailureReason(place.Path)});
     }
 }
 

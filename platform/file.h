@@ -50,5 +50,8 @@ private:
 };
 
 int RemoveFile(std::string_view winPath);
+// Gives a file (or a link, not its target) a new name on the same drive; never replaces
+// what is at the new name.
+int RenameFile(std::string_view fromWinPath, std::string_view toWinPath);
 
 }  // namespace plat

@@ -71,6 +71,10 @@ endforeach()
 add_executable(kx-self-removal-helper ${CMAKE_CURRENT_SOURCE_DIR}/win32/self_removal_helper.cpp)
 target_link_libraries(kx-self-removal-helper PRIVATE platform)
 add_dependencies(test_win32 kx-self-removal-helper)
+# The machine lock's test holds and asks for the lock in this second process.
+add_executable(kx-machine-lock-helper ${CMAKE_CURRENT_SOURCE_DIR}/win32/machine_lock_helper.cpp)
+target_link_libraries(kx-machine-lock-helper PRIVATE platform)
+add_dependencies(test_win32 kx-machine-lock-helper)
 
 # The window tests' eyes: another program's window as Windows lists it.
 add_executable(kx-window-list ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/window_list.cpp)

@@ -141,7 +141,15 @@ private:
 };
 
 int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFactory& progressWindow) {
+    // Held to the end, from before the registry is read: another install or uninstall
+    // would write its own copy of it over ours.
+    std::optional<plat::MachineLock> lock;
     try {
+        lock = plat::TryLockMachine();
+        if (!lock) {
+            voice.Error(text::OtherInstallRunning);
+            return ExitRefused;
+        }
         plat::OpenMachine();
     } catch (const plat::MachineError& error) {
         voice.Error(plat::Utf8ToCp1250Lossy(error.what()));

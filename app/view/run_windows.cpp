@@ -19,7 +19,12 @@ public:
 
     int Run() {
         plat::EventHooks events;
-        events.pump = [] { plat::ui::Pump(); };
+        // A stop asked for through the close box takes effect here, after the dispatch
+        // and outside the window system's frames.
+        events.pump = [this] {
+            plat::ui::Pump();
+            main_.Installation.CheckStop();
+        };
         events.keyDown = [](int key) { return plat::ui::KeyDown(key); };
         const plat::EventHooks previousEvents = plat::SetEventHooks(std::move(events));
         const plat::MessageBoxHandler previousBox = plat::SetMessageBoxHandler(
@@ -72,11 +77,11 @@ private:
         mainView_.Widget(main_.HomePageLink).OnClick = [this] { Fire([this] { main_.HomePageClick(); }); };
         plat::ui::Widget& edit = mainView_.Widget(main_.FolderBox);
         edit.OnChange = [this, &edit] { main_.FolderBox.Text = edit.Text(); };
-        // The close box while the install sequence runs closes the window when the
-        // sequence has returned.
+        // The close box while the install runs asks whether to stop it; the window closes
+        // when the sequence has returned.
         mainView_.Form().OnCloseBox = [this] {
-            if (busy_) closeRequested_ = true;
-            else Fire([this] { main_.Close(); });
+            if (!busy_) Fire([this] { main_.Close(); });
+            else if (!main_.Installation.Running() || main_.CloseBoxWhileInstalling()) closeRequested_ = true;
         };
     }
 

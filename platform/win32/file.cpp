@@ -219,4 +219,11 @@ int RemoveFile(std::string_view winPath) {
     return ::DeleteFileW(path->c_str()) ? IoOk : win32::LastIoResult();
 }
 
+int RenameFile(std::string_view fromWinPath, std::string_view toWinPath) {
+    const auto from = win32::HostWide(fromWinPath);
+    const auto to = win32::HostWide(toWinPath);
+    if (!from || !to) return IoPathNotFound;
+    return ::MoveFileW(from->c_str(), to->c_str()) ? IoOk : win32::LastIoResult();
+}
+
 }  // namespace plat

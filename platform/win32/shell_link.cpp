@@ -1,5 +1,6 @@
 #include "platform/shell_link.h"
 
+#include "platform/host_failure.h"
 #include "platform/textcodec.h"
 #include "platform/win32/paths.h"
 #include "platform/winpath.h"
@@ -55,13 +56,33 @@ bool NewLink(ComPtr<IShellLinkW>& link, ComPtr<IPersistFile>& file) {
            SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.OutVoid()));
 }
 
+// As the platform's files do: a link at the path is not followed, and a read-only file
+// is not written over (Wine running as root would let it pass).
+bool MayWriteOver(const std::wstring& path, std::string_view winPath) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        NoteHostFailure(winPath, LinkNotFollowedReason);
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        NoteHostFailure(winPath, "read-only file");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool HasSystemShortcuts() { return true; }
 
 bool SaveShortcut(const ShortcutFields& fields, std::string_view winPath) {
     const auto path = win32::HostWide(winPath);
-    if (!path) return false;
+    if (!path) {
+        NoteUnresolved(winPath);
+        return false;
+    }
+    if (!MayWriteOver(*path, winPath)) return false;
     ComScope com;
     ComPtr<IShellLinkW> link;
     ComPtr<IPersistFile> file;
@@ -70,11 +91,15 @@ bool SaveShortcut(const ShortcutFields& fields, std::string_view winPath) {
     const auto target = win32::HostWide(fields.Target);
     const auto folder = fields.WorkingFolder.empty() ? std::optional<std::wstring>(L"") : win32::HostWide(fields.WorkingFolder);
     if (!target || !folder) return false;
-    return SUCCEEDED(link->SetPath(target->c_str())) &&
-           SUCCEEDED(link->SetArguments(win32::WideFromCp1250(fields.Arguments).c_str())) &&
-           SUCCEEDED(link->SetWorkingDirectory(folder->c_str())) &&
-           SUCCEEDED(link->SetDescription(win32::WideFromCp1250(fields.Description).c_str())) &&
-           SUCCEEDED(file->Save(path->c_str(), TRUE));
+    const bool filled = SUCCEEDED(link->SetPath(target->c_str())) &&
+                        SUCCEEDED(link->SetArguments(win32::WideFromCp1250(fields.Arguments).c_str())) &&
+                        SUCCEEDED(link->SetWorkingDirectory(folder->c_str())) &&
+                        SUCCEEDED(link->SetDescription(win32::WideFromCp1250(fields.Description).c_str()));
+    if (!filled) return false;
+    // The save's failures are the file's, in Windows' own error codes.
+    const HRESULT saved = file->Save(path->c_str(), TRUE);
+    if (FAILED(saved) && HRESULT_FACILITY(saved) == FACILITY_WIN32) NoteHostFailure(winPath, static_cast<int>(HRESULT_CODE(saved)));
+    return SUCCEEDED(saved);
 }
 
 std::optional<ShortcutFields> LoadShortcut(std::string_view winPath) {

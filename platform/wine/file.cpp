@@ -230,4 +230,13 @@ int RemoveFile(std::string_view winPath) {
     return IoOk;
 }
 
+int RenameFile(std::string_view fromWinPath, std::string_view toWinPath) {
+    const auto from = ToHostPath(fromWinPath);
+    const auto to = ToHostPath(toWinPath);
+    if (!from || !to) return IoPathNotFound;
+    if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) != 0)
+        return Failed(fromWinPath, errno, *from);
+    return IoOk;
+}
+
 }  // namespace plat

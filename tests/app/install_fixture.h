@@ -89,6 +89,16 @@ protected:
         EXPECT_EQ(beeps, 0);
     }
 
+    // After a refusal: the page as before the click, for another try.
+    void ExpectReadyToTryAgain() {
+        EXPECT_TRUE(form->InstallPage.Visible);
+        EXPECT_FALSE(form->FinishPage.Visible);
+        for (app::Control* c : {&form->FolderBox, &form->FolderCaption, &form->NextButton, &form->CancelButton,
+                                &form->BrowseButton, &form->InstallPage})
+            EXPECT_TRUE(c->Enabled) << c->Name;
+        EXPECT_EQ(beeps, 0);
+    }
+
     std::unique_ptr<app::MainWindow> form;
     testsupport::Bytes payload_;  // the last one used, for every new window
     std::vector<std::string> statuses;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "install_fixture.h"
 #include "support/host_files.h"
+#include "support/machine_record.h"
 #include "support/zip_builder.h"
 
 namespace {
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 using apptest::InstallTest;
 using testsupport::ZipBuilder;
 
-// partly written file is gone, and so is the temporary archive.
+// A disk of 256 KB, smaller than any payload here.
 class FullDiskTest : public InstallTest {
 protected:
     void SetUp() override {
@@ -38,47 +40,90 @@ protected:
     std::string mount_;
 };
 
-TEST_F(FullDiskTest, TheLogListsWhatIsOnDisk) {
-    // Random bytes do not compress: each entry takes its full size on the disk.
-    auto noise = [](std::size_t n, unsigned seed) {
-        std::string s(n, '\0');
-        for (char& ch : s) {
-            seed = seed * 1103515245u + 12345u;
-            ch = static_cast<char>(seed >> 16);
-        }
-        return s;
-    };
+// Random bytes do not compress: each entry takes its full size on the disk.
+std::string Noise(std::size_t n, unsigned seed) {
+    std::string s(n, '\0');
+    for (char& ch : s) {
+        seed = seed * 1103515245u + 12345u;
+        ch = static_cast<char>(seed >> 16);
+    }
+    return s;
+}
+
+testsupport::Bytes TwelveEntries() {
     ZipBuilder zip;
     zip.AddFolder("Data/");
-    for (int i = 0; i < 12; ++i) zip.AddDeflated("Data/f" + std::to_string(i) + ".bin", noise(40000, unsigned(i)));
-    UsePayload(zip.Build());
+    for (int i = 0; i < 12; ++i) zip.AddDeflated("Data/f" + std::to_string(i) + ".bin", Noise(40000, unsigned(i)));
+    return zip.Build();
+}
+
+// A disk too small for the payload is refused before anything is written.
+TEST_F(FullDiskTest, TooLittleSpaceIsRefusedUpFront) {
+    UsePayload(TwelveEntries());
+    const std::string files = testsupport::RecordFiles(mount_);
     const std::string message = Install("S:\\K");
-    EXPECT_NE(message, "");
-    const std::string log = ReadHost("S:\\K\\uninstall.dat");
-    ASSERT_EQ(log.compare(0, Head().size(), Head()), 0);
-    // Every listed file exists whole; every file on disk is listed (but the installer's own).
-    std::vector<std::string> listed;
-    for (std::size_t at = Head().size(); at < log.size();) {
-        const std::size_t end = log.find("\r\n", at);
-        listed.push_back(log.substr(at, end - at));
-        at = end + 2;
+    EXPECT_EQ(message.rfind("Za ma\xB3o miejsca na dysku S:\\: potrzeba 4,5 MB, wolne 0,", 0), 0u) << message;
+    EXPECT_EQ(testsupport::RecordFiles(mount_), files);
+    EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Refused);
+}
+
+// Another program fills the disk while the payload is unpacked, at the first, a middle
+// or the last entry: the install fails and is undone, down to the folder it made.
+class FilledDiskTest : public InstallTest {
+protected:
+    void SetUp() override {
+        InstallTest::SetUp();
+        mount_ = temp_.Host("filled");
+        fs::create_directories(mount_);
+        const std::string command = "mount -t tmpfs -o size=8m tmpfs '" + mount_ + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) {
+            mount_.clear();
+            GTEST_SKIP() << "cannot mount a small file system here";
+        }
+        plat::MapDrive('S', mount_);
     }
-    std::vector<std::string> onDisk;
-    for (const std::string& name : testsupport::ListTree(Host("S:\\K")))
-        if (name != "uninstall.dat" && name != "uninstall.rec") onDisk.push_back("S:\\K\\" + name);
-    for (std::string& name : onDisk) {
-        std::replace(name.begin(), name.end(), '/', '\\');
-        if (fs::is_directory(Host(name))) {
-            name += '\\';
-        } else {
-            EXPECT_EQ(fs::file_size(Host(name)), 40000u) << name;
+    void TearDown() override {
+        if (!mount_.empty()) std::system(("umount -l '" + mount_ + "'").c_str());
+        InstallTest::TearDown();
+    }
+    // Fills what is left of the disk.
+    void Fill() const {
+        std::ofstream filler(mount_ + "/filler", std::ios::binary);
+        const std::string block(1 << 16, 'f');
+        while (filler.write(block.data(), block.size())) {
         }
     }
-    std::sort(listed.begin(), listed.end());
-    std::sort(onDisk.begin(), onDisk.end());
-    EXPECT_EQ(listed, onDisk);
-    EXPECT_LT(listed.size(), 13u);
-    EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
+    std::string mount_;
+};
+
+TEST_F(FilledDiskTest, AFullDiskDuringTheUnpackingIsUndone) {
+    for (const char* entry : {"S:\\K\\Data\\f0.bin", "S:\\K\\Data\\f5.bin", "S:\\K\\Data\\f11.bin"}) {
+        SCOPED_TRACE(entry);
+        NewWindow();
+        UsePayload(TwelveEntries());
+        fs::remove(mount_ + "/filler");
+        const std::string registry = testsupport::RecordRegistry();
+        const std::string files = testsupport::RecordFiles(mount_);
+        bool filled = false;
+        plat::EventHooks hooks;
+        hooks.pump = [&] {
+            if (!filled && form->Installation.CurrentItem() == entry) {
+                Fill();
+                filled = true;
+            }
+        };
+        plat::SetEventHooks(hooks);
+        const std::string message = Install("S:\\K");
+        plat::SetEventHooks({});
+        EXPECT_TRUE(filled);
+        EXPECT_EQ(message.rfind("B\xB3\xB9" "d! Nie uda\xB3" "o si\xEA rozpakowa\xE6 pliku Data\\f", 0), 0u) << message;
+        fs::remove(mount_ + "/filler");
+        EXPECT_EQ(testsupport::RecordFiles(mount_), files);
+        EXPECT_EQ(testsupport::RecordRegistry(), registry);
+        EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Withdrawn);
+        EXPECT_EQ(form->StatusLine.Text, "Zmiany zosta\xB3y wycofane.");
+        EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
+    }
 }
 
 TEST_F(FullDiskTest, AFullDiskForTheTemporaryArchiveRemovesIt) {

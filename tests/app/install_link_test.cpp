@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "install_fixture.h"
+#include "support/machine_record.h"
 #include "platform/registry.h"
 #include "support/host_files.h"
 #include "support/zip_builder.h"
@@ -45,6 +46,9 @@ protected:
     std::vector<std::string> before_;
 };
 
+// A link in a file's place is renamed out of the way like any file there, and removed
+// (not its target) once the install stands; below a folder link nothing is written, and
+// the failed install is undone with the link in place.
 TEST_F(PlantedLinkTest, NothingIsWrittenThroughALinkBelowTheTarget) {
     const std::string failedData =
         "B\xB3\xB9" "d! Nie uda\xB3" "o si\xEA rozpakowa\xE6 pliku Data\\ (b\xB3\xEA" "dnych plik\xF3w: 2)!";
@@ -52,19 +56,15 @@ TEST_F(PlantedLinkTest, NothingIsWrittenThroughALinkBelowTheTarget) {
         const char* what;
         const char* linkAt;
         const char* linkTo;
-        const char* message;  // of the error box
-        const char* log;      // the lines after the head; nullptr: no log
+        std::string message;  // of the error box; empty: installed
     };
     const Case cases[] = {
-        {"a folder link", "C:\\K\\Data", "C:\\outside\\folder", failedData.c_str(), "C:\\K\\Kodrix.exe\r\n"},
-        {"a folder link named in another case", "C:\\K\\dATA", "C:\\outside\\folder", failedData.c_str(),
-         "C:\\K\\Kodrix.exe\r\n"},
-        {"a dangling folder link", "C:\\K\\Data", "C:\\outside\\new", failedData.c_str(), "C:\\K\\Kodrix.exe\r\n"},
-        {"a file link", "C:\\K\\Kodrix.exe", "C:\\outside\\victim",
-         "B\xB3\xB9" "d! Nie uda\xB3" "o si\xEA rozpakowa\xE6 pliku Kodrix.exe (b\xB3\xEA" "dnych plik\xF3w: 1)!",
-         "C:\\K\\Data\\Pal1.pal\r\nC:\\K\\Data\\\r\n"},
-        {"the log a link", "C:\\K\\uninstall.dat", "C:\\outside\\victim", "Link not followed.", nullptr},
-        {"the log a dangling link", "C:\\K\\uninstall.dat", "C:\\outside\\new.dat", "Link not followed.", nullptr},
+        {"a folder link", "C:\\K\\Data", "C:\\outside\\folder", failedData},
+        {"a folder link named in another case", "C:\\K\\dATA", "C:\\outside\\folder", failedData},
+        {"a dangling folder link", "C:\\K\\Data", "C:\\outside\\new", failedData},
+        {"a file link", "C:\\K\\Kodrix.exe", "C:\\outside\\victim", ""},
+        {"the log a link", "C:\\K\\uninstall.dat", "C:\\outside\\victim", ""},
+        {"the log a dangling link", "C:\\K\\uninstall.dat", "C:\\outside\\new.dat", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,13 +73,18 @@ TEST_F(PlantedLinkTest, NothingIsWrittenThroughALinkBelowTheTarget) {
         Link(c.linkAt, c.linkTo);
         NewWindow();
         EXPECT_EQ(Install("C:\\K"), c.message);
-        EXPECT_TRUE(IsLink(c.linkAt));
-        if (c.log) {
-            EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"), Head() + c.log);
+        EXPECT_EQ(IsLink(c.linkAt), !c.message.empty());
+        if (c.message.empty()) {
+            EXPECT_EQ(ReadHost("C:\\K\\Kodrix.exe"), "MZ editor");
+            EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"),
+                      Head() + "C:\\K\\Kodrix.exe\r\nC:\\K\\Data\\Pal1.pal\r\nC:\\K\\Data\\\r\n");
+            EXPECT_EQ(testsupport::RecordFiles(Host("C:\\K")).find(".kxold"), std::string::npos);
+        } else {
+            EXPECT_FALSE(Exists("C:\\K\\uninstall.dat"));
+            ExpectStoppedOnTheInstallPage();
         }
         EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
         ExpectOutsideUnchanged();
-        ExpectStoppedOnTheInstallPage();
     }
 }
 
@@ -97,8 +102,9 @@ TEST_F(PlantedLinkTest, AShortcutLinkIsNotWrittenThrough) {
     const std::string desktop = explorer.ReadString("Shell Folders", "Desktop", "");
     ASSERT_FALSE(desktop.empty());
     Link(desktop + "\\Kodrix.lnk", "C:\\outside\\victim");
-    Install("C:\\K");
-    EXPECT_TRUE(IsLink(desktop + "\\Kodrix.lnk"));
+    ASSERT_EQ(Install("C:\\K"), "");
+    EXPECT_FALSE(IsLink(desktop + "\\Kodrix.lnk"));
+    EXPECT_EQ(ReadHost(desktop + "\\Kodrix.lnk").substr(0, 4), std::string("L\0\0\0", 4));
     ExpectOutsideUnchanged();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/registry.h"
+#include "support/machine_record.h"
 #include "support/zip_builder.h"
 
 namespace {
@@ -135,93 +136,93 @@ TEST_F(InstallTest, ARelativeFolderBecomesAFullPathBeforeAnythingIsWritten) {
     }
 }
 
-TEST_F(InstallTest, ANewFolderTwoLevelsDownStopsAtTheLog) {
-    EXPECT_EQ(Install("C:\\Nowy\\Pod"), "Invalid filename.");
-    EXPECT_FALSE(Exists("C:\\Nowy"));
-    EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
-    EXPECT_FALSE(ConfigWritten());
-    EXPECT_EQ(statuses, std::vector<std::string>{"Kopiowanie plik\xF3w..."});
-    ExpectStoppedOnTheInstallPage();
-}
-
-TEST_F(InstallTest, ADamagedEntryStopsWithItsNameAndKeepsTheRecord) {
-    testsupport::ZipItem damaged;
-    damaged.name = "Help/b.txt";
-    damaged.data = testsupport::ToBytes("bbbb");
-    damaged.crc = 0x12345678;
-    UsePayload(ZipBuilder()
-                   .AddStored("a.txt", "aaaa")
-                   .AddFolder("Help/")
-                   .Add(damaged)
-                   .AddStored("c.txt", "cccc")
-                   .Build());
-    EXPECT_EQ(Install("C:\\K"),
-              "B\xB3\xB9" "d! Nie uda\xB3" "o si\xEA rozpakowa\xE6 pliku Help\\b.txt (b\xB3\xEA" "dnych plik\xF3w: 1)!");
-    EXPECT_EQ(ReadHost("C:\\K\\a.txt"), "aaaa");
-    EXPECT_EQ(ReadHost("C:\\K\\c.txt"), "cccc");
-    EXPECT_FALSE(Exists("C:\\K\\Help\\b.txt"));
-    // Everything the extraction made is in the closed log, last first; the failed entry
-    // left nothing and is not listed.
-    EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"),
-              Head() + "C:\\K\\c.txt\r\nC:\\K\\Help\\\r\nC:\\K\\a.txt\r\n");
-    EXPECT_FALSE(Exists("C:\\kodrix.tmp"));
-    EXPECT_FALSE(ConfigWritten());
-    ExpectStoppedOnTheInstallPage();
-}
-
-TEST_F(InstallTest, ADamagedDirectorySaysSoAndKeepsWhatCameBeforeIt) {
-    testsupport::Bytes zip = ZipBuilder().AddStored("a.txt", "aaaa").AddStored("b.txt", "bbbb").Build();
-    zip[zip.size() - 22 - 46 - 5] = 'X';  // signature of the last directory header
-    UsePayload(zip);
-    EXPECT_EQ(Install("C:\\K"),
-              "B\xB3\xB9" "d! Archiwum instalacyjne jest uszkodzone (b\xB3\xEA" "dnych plik\xF3w: 1)!");
-    EXPECT_EQ(ReadHost("C:\\K\\a.txt"), "aaaa");
-    EXPECT_FALSE(Exists("C:\\K\\b.txt"));
-    EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"), Head() + "C:\\K\\a.txt\r\n");
-    EXPECT_FALSE(ConfigWritten());
-    ExpectStoppedOnTheInstallPage();
-}
-
-// The failed entry's name goes into the message as it is: a "%d" or "%s" in it is no
-// field of the message, and an empty name is an entry like any other, not the mark of a
-// damaged directory.
-TEST_F(InstallTest, AFailedEntryIsNamedAsItIs) {
+// Each check before the first change refuses with its own message, writes nothing (the
+// machine's record is as before) and leaves the page ready for another try.
+TEST_F(InstallTest, AChecksRefusalWritesNothing) {
+    testsupport::ZipItem badCrc;
+    badCrc.name = "Help/b.txt";
+    badCrc.data = testsupport::ToBytes("bbbb");
+    badCrc.crc = 0x12345678;
+    testsupport::ZipItem unnamed = badCrc;
+    unnamed.name = "";
+    testsupport::Bytes damagedDirectory = ZipBuilder().AddStored("a.txt", "aaaa").AddStored("b.txt", "bbbb").Build();
+    damagedDirectory[damagedDirectory.size() - 22 - 46 - 5] = 'X';  // signature of the last directory header
+    testsupport::Bytes flipped = ZipBuilder().AddStored("a.txt", "aaaa").AddStored("b.txt", std::string(100, 'b')).Build();
+    flipped[flipped.size() - 22 - 2 * (46 + 5) - 10] ^= 0x40;  // a byte of the last entry's data
+    testsupport::Bytes truncated = ZipBuilder().AddStored("a.txt", "aaaa").Build();
+    truncated.resize(truncated.size() - 30);
+    const std::string damaged = "B\xB3\xB9" "d! Instalator jest uszkodzony: plik ";
+    const std::string rest = " w archiwum instalacyjnym jest b\xB3\xEA" "dny. Pobierz instalator ponownie.";
+    const std::string unreadable = "B\xB3\xB9" "d! Instalator jest uszkodzony: nie mo\xBF" "na odczyta\xE6 archiwum "
+                                   "instalacyjnego. Pobierz instalator ponownie.";
     struct Case {
-        const char* name;   // in the archive
-        const char* shown;  // in the message
+        const char* what;
+        testsupport::Bytes payload;
+        const char* folder;
+        std::string message;
     };
     const Case cases[] = {
-        {"Help/a%d.txt", "Help\\a%d.txt"},
-        {"%s%d%%.txt", "%s%d%%.txt"},
-        {"", ""},
+        {"a CRC that does not match", ZipBuilder().AddStored("a.txt", "aaaa").AddFolder("Help/").Add(badCrc).Build(),
+         "C:\\K", damaged + "Help\\b.txt" + rest},
+        {"a name given as it is", ZipBuilder().AddStored("a%d.txt", "aaaa").Add(unnamed).Build(), "C:\\K",
+         damaged + rest},
+        {"a flipped byte in the last entry", flipped, "C:\\K", damaged + "b.txt" + rest},
+        {"a damaged directory", damagedDirectory, "C:\\K", unreadable},
+        {"a truncated archive", truncated, "C:\\K", unreadable},
+        {"the log's name", ZipBuilder().AddStored("a.txt", "a").AddStored("UNINSTALL.DAT", "x").Build(), "C:\\K",
+         "B\xB3\xB9" "d! Archiwum instalacyjne zawiera plik C:\\K\\UNINSTALL.DAT, kt\xF3ry nale\xBFy do instalatora!"},
+        {"the record's name", ZipBuilder().AddStored("Uninstall.rec", "x").Build(), "C:\\K",
+         "B\xB3\xB9" "d! Archiwum instalacyjne zawiera plik C:\\K\\Uninstall.rec, kt\xF3ry nale\xBFy do instalatora!"},
+        {"a folder two levels down", {}, "C:\\Nowy\\Pod", "Nie mo\xBF" "na utworzy\xE6 katalogu C:\\Nowy\\Pod."},
+        {"a file in the folder's place", {}, "C:\\0first", "Nie mo\xBF" "na utworzy\xE6 katalogu C:\\0first: w jego "
+                                                           "miejscu jest plik."},
     };
+    const testsupport::Bytes standard = payload_;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testsupport::ZipItem damaged;
-        damaged.name = c.name;
-        damaged.data = testsupport::ToBytes("bbbb");
-        damaged.crc = 0x12345678;
+        SCOPED_TRACE(c.what);
         NewWindow();
-        UsePayload(ZipBuilder().AddStored("a.txt", "aaaa").Add(damaged).AddStored("c.txt", "cccc").Build());
-        EXPECT_EQ(Install("C:\\K"), std::string("B\xB3\xB9" "d! Nie uda\xB3" "o si\xEA rozpakowa\xE6 pliku ") + c.shown +
-                                       " (b\xB3\xEA" "dnych plik\xF3w: 1)!");
-        EXPECT_EQ(ReadHost("C:\\K\\c.txt"), "cccc");
-        ExpectStoppedOnTheInstallPage();
+        UsePayload(c.payload.empty() ? standard : c.payload);
+        const std::string registry = testsupport::RecordRegistry();
+        const std::string files = testsupport::RecordFiles(Host("C:\\"));
+        statuses.clear();
+        EXPECT_EQ(Install(c.folder), c.message);
+        EXPECT_EQ(testsupport::RecordRegistry(), registry);
+        EXPECT_EQ(testsupport::RecordFiles(Host("C:\\")), files);
+        EXPECT_EQ(statuses, std::vector<std::string>{"Kopiowanie plik\xF3w..."});
+        EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Refused);
+        ExpectReadyToTryAgain();
     }
+    // The payload that the program carries is a check like the others.
+    NewWindow();
+    form->Installation.LoadPayload = nullptr;  // the test program carries no "ZIP" resource
+    const std::string message = Install("C:\\K");
+    EXPECT_NE(message.find("ZIP"), std::string::npos) << message;
+    EXPECT_FALSE(Exists("C:\\K"));
+    ExpectReadyToTryAgain();
 }
 
-TEST_F(InstallTest, AFailureAfterTheExtractionLeavesTheLogComplete) {
+// A failure after the first change is undone: the machine's record is the one before,
+// the page says so in one line, and the window stays on it with its controls disabled.
+TEST_F(InstallTest, AFailureAfterTheFirstChangeIsUndone) {
     {
         plat::TRegistry classes;
         classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
-        ASSERT_TRUE(classes.OpenKey(".cgi", true));
+        ASSERT_TRUE(classes.OpenKey(".php", true));
+        classes.WriteString("", "phpfile");
+        ASSERT_TRUE(classes.OpenKey("\\.cgi", true));
         classes.WriteInteger("", 1);  // not text: the association test fails
         classes.CloseKey();
     }
+    fs::create_directories(Host("C:\\K"));
+    Touch("C:\\K\\Kodrix.exe", "an older editor");
+    const std::string registry = testsupport::RecordRegistry();
+    const std::string files = testsupport::RecordFiles(Host("C:\\"));
     EXPECT_EQ(Install("C:\\K"), "B\xB3\xB9" "d! Wyst\xB9pi\xB3 b\xB3\xB9" "d wzwi\xB9zany z rejestrem!");
-    EXPECT_TRUE(ConfigWritten());
-    EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"),
-              Head() + "C:\\K\\Kodrix.exe\r\nC:\\K\\Data\\Pal1.pal\r\nC:\\K\\Data\\\r\n");
+    EXPECT_EQ(testsupport::RecordRegistry(), registry);
+    EXPECT_EQ(testsupport::RecordFiles(Host("C:\\")), files);
+    EXPECT_EQ(ReadHost("C:\\K\\Kodrix.exe"), "an older editor");
+    EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Withdrawn);
+    EXPECT_EQ(form->StatusLine.Text, "Zmiany zosta\xB3y wycofane.");
     ExpectStoppedOnTheInstallPage();
 }
 
@@ -230,14 +231,6 @@ TEST_F(InstallTest, AnArchiveWithoutEntriesLogsTheHeadOnly) {
     ASSERT_EQ(Install("C:\\Pusty"), "");
     EXPECT_EQ(ReadHost("C:\\Pusty\\uninstall.dat"), Head());
     EXPECT_TRUE(form->Installation.Names().empty());
-}
-
-TEST_F(InstallTest, AMissingPayloadSaysSo) {
-    form->Installation.LoadPayload = nullptr;  // the test program carries no "ZIP" resource
-    const std::string message = Install("C:\\K");
-    EXPECT_NE(message.find("ZIP"), std::string::npos) << message;
-    EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"), Head());
-    ExpectStoppedOnTheInstallPage();
 }
 
 }  // namespace

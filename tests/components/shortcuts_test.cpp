@@ -2,20 +2,26 @@
 // from the prefix's user registry, and the shortcuts are read back through lnkinfo.
 #include "components/shortcuts.h"
 #include "platform/dialogs.h"
+#include "platform/host_failure.h"
 #include "platform/registry.h"
 #include "platform/wine/prefix.h"
 #include "platform/winpath.h"
+#include "support/host_files.h"
 #include "support/lnkinfo.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 
 namespace {
 
 namespace fs = std::filesystem;
+using components::FailedShortcut;
 using components::Shortcuts;
 
 constexpr const char* ExplorerKey = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
@@ -38,7 +44,10 @@ protected:
             return int(plat::IdOk);
         });
     }
-    void TearDown() override { plat::SetMessageBoxHandler(previousBox_); }
+    void TearDown() override {
+        Unmount();
+        plat::SetMessageBoxHandler(previousBox_);
+    }
 
     // Creates the folder on drive C: and names it in "Shell Folders".
     void ShellFolder(const std::string& valueName, const std::string& relative) {
@@ -66,7 +75,25 @@ protected:
         return link;
     }
 
+    // A host symbolic link at C:\\Desktop\\Kodrix.lnk to a file of drive C:.
+    bool Symlink(const std::string& target) {
+        fs::create_symlink(C(target), C("Desktop/Kodrix.lnk"));
+        return true;
+    }
+    // An empty read-only file system over the host folder; false when none can be mounted.
+    bool MountReadOnly(const std::string& host) {
+        const std::string command = "mount -t tmpfs -o ro,size=64k tmpfs '" + host + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return false;
+        mounted_ = host;
+        return true;
+    }
+    void Unmount() {
+        if (!mounted_.empty()) std::system(("umount -l '" + mounted_ + "'").c_str());
+        mounted_.clear();
+    }
+
     testsupport::TempDir dir_;
+    std::string mounted_;
     std::vector<ShownBox> boxes_;
     plat::MessageBoxHandler previousBox_;
 };
@@ -150,6 +177,8 @@ TEST_F(ShortcutsTest, MissingNamesShowTheErrorBoxAndTouchNothing) {
                   "lub nie wpisano nazwy skr\xF3tu.");
         EXPECT_EQ(boxes_[0].flags, unsigned(plat::MbOk | plat::MbIconError));
         EXPECT_EQ(link.LinkName, linkName);
+        EXPECT_EQ(link.Failed, (std::vector<FailedShortcut>{{"Desktop", "no program or shortcut name"}}));
+        EXPECT_TRUE(link.Written.empty());
     }
     EXPECT_TRUE(fs::is_empty(C("Desktop")));
 }
@@ -162,22 +191,24 @@ TEST_F(ShortcutsTest, MissingNamesDoNotCreateTheExplorerKey) {
     EXPECT_FALSE(ExplorerKeyExists());
 }
 
-TEST_F(ShortcutsTest, NoFlagsWriteNothingButOpenTheKey) {
-    Shortcuts link;
-    link.FileName = "C:\\K.exe";
-    link.LinkName = "Kodrix";
+TEST_F(ShortcutsTest, LookingForTheFoldersCreatesNoKey) {
+    Shortcuts link = InstallerLink();
+    EXPECT_EQ(link.Plan().size(), 3u);
     link.Create();
     EXPECT_EQ(link.LinkName, "Kodrix.lnk");
-    EXPECT_TRUE(ExplorerKeyExists());
+    EXPECT_EQ(link.Failed.size(), 3u);
+    EXPECT_FALSE(ExplorerKeyExists());
     EXPECT_TRUE(fs::is_empty(C("")));
 }
 
-TEST_F(ShortcutsTest, AbsentShellFolderValueSavesInTheRootOfTheCurrentDrive) {
+TEST_F(ShortcutsTest, AnUnknownFolderIsAFailureAndNeverTheRootOfTheDrive) {
     ShellFolder("SendTo", "SendTo");
-    Shortcuts link = InstallerLink();  // no "Desktop" nor "Start Menu" value
+    Shortcuts link = InstallerLink();  // no "Desktop" nor "Start Menu" value in either key
     link.Create();
-    EXPECT_TRUE(fs::exists(C("Kodrix.lnk")));
-    EXPECT_TRUE(fs::exists(C("SendTo/Kodrix.lnk")));
+    EXPECT_FALSE(fs::exists(C("Kodrix.lnk")));
+    EXPECT_EQ(link.Written, std::vector<std::string>{"C:\\SendTo\\Kodrix.lnk"});
+    const std::string unknown = "named neither in Shell Folders nor in User Shell Folders";
+    EXPECT_EQ(link.Failed, (std::vector<FailedShortcut>{{"Desktop", unknown}, {"Start Menu", unknown}}));
     EXPECT_TRUE(boxes_.empty());
 }
 
@@ -193,6 +224,42 @@ TEST_F(ShortcutsTest, AFolderThatCannotBeWrittenDoesNotStopTheOthers) {
     EXPECT_FALSE(fs::exists(C("gone")));
     EXPECT_TRUE(fs::exists(C("SendTo/Kodrix.lnk")));
     EXPECT_TRUE(fs::exists(C("Start Menu/Kodrix.lnk")));
+    EXPECT_EQ(link.Failed,
+              (std::vector<FailedShortcut>{{"C:\\gone\\Desktop\\Kodrix.lnk", "no such file or directory"}}));
+    EXPECT_EQ(link.Written, (std::vector<std::string>{"C:\\SendTo\\Kodrix.lnk", "C:\\Start Menu\\Kodrix.lnk"}));
+}
+
+// What lies in the link's place on the host, and why the link is not written there.
+TEST_F(ShortcutsTest, ALinkThatCannotBeWrittenIsAFailureAndLeavesWhatIsThere) {
+    ShellFolder("Desktop", "Desktop");
+    std::ofstream(C("target.txt")) << "target";
+    struct Case {
+        const char* name;
+        std::function<bool()> place;  // false when the host cannot make it (the last case only)
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a symbolic link to a file", [&] { return Symlink("target.txt"); }, plat::LinkNotFollowedReason},
+        {"a symbolic link to nothing", [&] { return Symlink("missing.txt"); }, plat::LinkNotFollowedReason},
+        {"a read-only folder", [&] { return MountReadOnly(C("Desktop")); }, "read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.place()) GTEST_SKIP() << "cannot make " << c.name << " here";
+        Shortcuts link = InstallerLink();
+        link.StartMenu = link.SendTo = false;
+        const std::vector<components::PlannedShortcut> plan = link.Plan();
+        link.Create();
+        ASSERT_EQ(plan.size(), 1u);
+        EXPECT_EQ(plan[0].Path, "C:\\Desktop\\Kodrix.lnk");
+        EXPECT_EQ(link.Failed, (std::vector<FailedShortcut>{{plan[0].Path, c.reason}}));
+        EXPECT_TRUE(link.Written.empty());
+        EXPECT_EQ(testsupport::ReadFileText(C("target.txt")), "target");
+        EXPECT_FALSE(fs::exists(C("missing.txt")));
+        EXPECT_FALSE(fs::exists(C("Kodrix.lnk")));
+        Unmount();
+        fs::remove(C("Desktop/Kodrix.lnk"));
+    }
 }
 
 TEST_F(ShortcutsTest, WorkingFolderIsTheFolderPartOfTheProgram) {

@@ -12,6 +12,7 @@
 
 #include "platform/registry.h"
 #include "platform/wine/prefix.h"
+#include "platform/wine/registry/temp_files.h"
 #include "platform/wine/registry/wineserver.h"
 
 namespace plat::reg {
@@ -182,7 +183,7 @@ void HiveFile::Save() {
         Load();
         for (const auto& op : journal_) op(*hive_);
     }
-    const std::string temp = path_ + ".kxtmp" + std::to_string(getpid());
+    const std::string temp = SaveTempPath(path_, getpid());
     auto fail = [&](const std::string& what) {
         unlink(temp.c_str());
         return ERegistryBusy("Cannot save the registry file '" + path_ + "': " + what);

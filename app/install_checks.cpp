@@ -1,0 +1,69 @@
+// The checks before an install changes anything: each refusal leaves the machine as it
+// was, and says why in the user's terms.
+#include <cstdio>
+
+#include "app/formatted.h"
+#include "app/install_error.h"
+#include "app/installer.h"
+#include "app/safety_texts.h"
+#include "app/texts.h"
+#include "platform/drives.h"
+#include "platform/fileinfo.h"
+#include "platform/resource.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint32_t PayloadId = 1;
+constexpr const char* PayloadType = "ZIP";
+
+// Room beyond the payload's own bytes: the log, the record, the journal, the shortcuts
+// and the registry files that are saved anew.
+constexpr std::uint64_t SpaceMargin = 4u << 20;
+
+// "12,3 MB", as Polish writes it.
+std::string Megabytes(std::uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    for (char& c : text)
+        if (c == '.') c = ',';
+    return text;
+}
+
+bool IsFolder(std::uint32_t attributes) {
+    return attributes != plat::InvalidFileAttributes && (attributes & plat::AttrDirectory);
+}
+
+}  // namespace
+
+// The install folder as the folder box shows it: without its closing backslash, but for
+// a drive's root.
+std::string Installer::ShownFolder() const {
+    return targetFolder_.size() > 3 ? targetFolder_.substr(0, targetFolder_.size() - 1) : targetFolder_;
+}
+
+void Installer::CheckBeforeChanges() {
+    const std::uint32_t attributes = plat::ReadAttributes(ShownFolder());
+    if (attributes != plat::InvalidFileAttributes && !IsFolder(attributes))
+        throw InstallError(Formatted(text::TargetIsFile, {ShownFolder()}));
+    if (plat::FileInUse(targetFolder_ + text::ProgramFile))
+        throw InstallError(Formatted(text::EditorRunning, {ShownFolder()}));
+
+    payload_ = std::make_unique<PayloadArchive>(LoadPayload ? LoadPayload()
+                                                            : plat::LoadModuleResource(PayloadId, PayloadType));
+    payload_->CheckNames(targetFolder_);
+    CheckSpace();
+    payload_->Test();
+}
+
+void Installer::CheckSpace() {
+    plat::DiskSpace space;
+    const std::string drive = targetFolder_.substr(0, 3);
+    if (!plat::GetDiskFreeSpaceExA(drive, space)) return;  // the folder's own check says more
+    const std::uint64_t needed = payload_->UnpackedSize() + SpaceMargin;
+    if (space.FreeBytesAvailable < needed)
+        throw InstallError(Formatted(text::NoSpace, {drive, Megabytes(needed), Megabytes(space.FreeBytesAvailable)}));
+}
+
+}  // namespace app

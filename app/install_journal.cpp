@@ -1,0 +1,164 @@
+// The install's undo journal: every change is announced in it before it is made, so that
+// a failure, a cancel or the next run after a kill can put the machine back.
+#include <unordered_set>
+
+#include "app/associations.h"
+#include "app/case_fold.h"
+#include "app/file_error.h"
+#include "app/formatted.h"
+#include "app/install_error.h"
+#include "app/installer.h"
+#include "app/safety_texts.h"
+#include "app/text_lines.h"
+#include "app/texts.h"
+#include "app/uninstall_entry.h"
+#include "platform/file.h"
+#include "platform/fileinfo.h"
+#include "platform/host_failure.h"
+#include "platform/io_error.h"
+#include "platform/winpath.h"
+
+namespace app {
+
+namespace {
+
+std::string WithoutClosingBackslash(std::string path) {
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    return path;
+}
+
+// The registry keys that an install writes below, each to be put back whole.
+std::vector<std::pair<plat::RegistryRoot, std::string>> KeysWritten() {
+    using plat::RegistryRoot;
+    std::vector<std::pair<RegistryRoot, std::string>> keys = {
+        {RegistryRoot::CurrentUser, WithoutClosingBackslash(text::ConfigKey)},
+        {RegistryRoot::CurrentUser, std::string(components::ExplorerKey) + "\\" + components::ShellFoldersSection},
+        {RegistryRoot::CurrentUser, UninstallEntryKey()},
+        {RegistryRoot::ClassesRoot, text::FileType},
+    };
+    for (const char* extension : Extensions) {
+        keys.emplace_back(RegistryRoot::ClassesRoot, ExtensionKey(extension));
+        keys.emplace_back(RegistryRoot::ClassesRoot, text::BackupPrefix + ExtensionKey(extension));
+    }
+    return keys;
+}
+
+std::string JournalPath(const std::string& folder) { return folder + text::UndoFile; }
+
+std::string Describe(const std::vector<LeftBehind>& left) {
+    std::string text;
+    for (const LeftBehind& item : left) text += (text.empty() ? "" : "\r\n") + item.Path + ": " + item.Reason;
+    return text;
+}
+
+}  // namespace
+
+// A run that was killed left its journal: it is finished or undone before anything else.
+void Installer::WithdrawUnfinished() {
+    const std::string path = JournalPath(targetFolder_);
+    const TextLines lines = ReadTextLines(path, MaxJournalBytes);
+    if (lines.Result == LinesResult::Missing) return;
+    const std::optional<UndoJournal> journal =
+        lines.Result == LinesResult::Ok ? ParseUndoJournal(lines.Lines) : std::nullopt;
+    if (!journal) {
+        failureDetail_ = path + ": damaged";
+        throw InstallError(Formatted(text::UnfinishedNotWithdrawn, {ShownFolder()}));
+    }
+    const std::vector<LeftBehind> left =
+        journal->Finished ? DiscardUndo(journal->Steps, path) : Withdraw(journal->Steps, path);
+    if (!left.empty()) {
+        failureDetail_ = Describe(left);
+        throw InstallError(Formatted(text::UnfinishedNotWithdrawn, {ShownFolder()}));
+    }
+}
+
+// The install folder and the journal in it: the first changes. The folder is made one
+// level deep, as the user typed it below an existing one. A folder that cannot be made or
+// written in is a refusal, with what was made taken back.
+void Installer::BeginJournal(bool makeFolder) {
+    if (makeFolder && plat::MakeDir(targetFolder_) != plat::IoOk) {
+        failureDetail_ = plat::DescribeHostFailure();
+        throw InstallError(Formatted(text::TargetNotMade, {ShownFolder()}));
+    }
+    try {
+        journal_.Create(JournalPath(targetFolder_));
+        if (makeFolder) Journal(MadeFolder{targetFolder_});
+    } catch (const plat::IoError&) {
+        failureDetail_ = plat::DescribeHostFailure();
+        journal_.Close();
+        plat::RemoveFile(JournalPath(targetFolder_));
+        if (makeFolder) plat::RemoveDir(targetFolder_);
+        steps_.clear();
+        throw InstallError(Formatted(text::TargetNotWritable, {ShownFolder()}));
+    }
+}
+
+void Installer::Journal(UndoStep step) {
+    journal_.Add(step);
+    steps_.push_back(std::move(step));
+}
+
+// A file about to be written: one that is there already is renamed out of the way, to
+// come back if the install fails and to go when it has finished.
+void Installer::PrepareFile(const std::string& path) {
+    const std::uint32_t attributes = plat::ReadAttributes(path);
+    if (attributes == plat::InvalidFileAttributes) {
+        Journal(MadeFile{path});
+        return;
+    }
+    if (attributes & plat::AttrDirectory) return;  // writing it fails, and says so
+    const std::string aside = AsideName(path);
+    Journal(SetAside{path, aside});
+    if (const int rc = plat::RenameFile(path, aside)) throw FileError(rc, "rename", path);
+}
+
+// The folders of path below the install folder that do not exist yet.
+void Installer::PrepareFolders(const std::string& path) {
+    for (std::size_t end = path.find('\\', targetFolder_.size()); end != std::string::npos;
+         end = path.find('\\', end + 1)) {
+        const std::string folder = path.substr(0, end + 1);
+        if (!plat::FolderExists(folder)) {
+            bool known = false;
+            for (const UndoStep& step : steps_)
+                if (const auto* made = std::get_if<MadeFolder>(&step); made && SameIgnoringCase(made->Path, folder))
+                    known = true;
+            if (!known) Journal(MadeFolder{folder});
+        }
+    }
+}
+
+void Installer::PrepareExtraction() {
+    std::unordered_set<std::string> seen;
+    for (const std::string& path : payload_->TargetPaths(targetFolder_)) {
+        if (!seen.insert(FoldCase(path)).second) continue;
+        PrepareFolders(path);
+        if (path.back() != '\\') PrepareFile(path);
+    }
+}
+
+void Installer::PrepareRegistry() {
+    for (const auto& [root, key] : KeysWritten()) Journal(SnapshotBeforeWriting(root, key));
+}
+
+// The install stands: the journal says so first, so that a kill from here on keeps it.
+void Installer::Finish() {
+    journal_.Finish();
+    DiscardUndo(steps_, JournalPath(targetFolder_));
+    steps_.clear();
+    changing_ = false;
+}
+
+void Installer::WithdrawChanges() {
+    const std::string journal = JournalPath(targetFolder_);
+    try {
+        journal_.Close();
+    } catch (const std::exception&) {
+    }
+    const std::vector<LeftBehind> left = Withdraw(steps_, journal);
+    steps_.clear();
+    changing_ = false;
+    if (!left.empty()) outcome_ = InstallOutcome::Incomplete;
+    observer_.ChangesWithdrawn(left);
+}
+
+}  // namespace app

@@ -1,0 +1,115 @@
+#include "app/withdraw.h"
+
+#include <algorithm>
+
+#include "platform/file.h"
+#include "platform/fileinfo.h"
+#include "platform/host_failure.h"
+#include "platform/io_error.h"
+#include "platform/registry.h"
+#include "platform/winpath.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* AsideSuffix = ".kxold";
+
+bool Exists(const std::string& path) { return plat::ReadAttributes(path) != plat::InvalidFileAttributes; }
+
+std::string Reason(int rc) {
+    const std::string reason = plat::LastHostFailure().Reason;
+    return reason.empty() ? plat::IoErrorMessage(rc) : reason;
+}
+
+// A read-only file is removed too: the payload's attributes are the install's own. A
+// link goes at the first try, so its target's attributes are never touched.
+int RemoveWritable(const std::string& path) {
+    const int rc = plat::RemoveFile(path);
+    if (rc != plat::IoAccessDenied) return rc;
+    const std::uint32_t attributes = plat::ReadAttributes(path);
+    if (attributes == plat::InvalidFileAttributes || !(attributes & plat::AttrReadOnly)) return rc;
+    plat::WriteAttributes(path, attributes & ~plat::AttrReadOnly);
+    return plat::RemoveFile(path);
+}
+
+class Undo {
+public:
+    explicit Undo(std::vector<LeftBehind>& left) : left_(left) {}
+
+    void operator()(const MadeFolder&) {}  // after everything else
+    void operator()(const MadeFile& step) { Check(step.Path, RemoveWritable(step.Path)); }
+    void operator()(const SetAside& step) {
+        if (!Exists(step.AsidePath)) return;  // the rename never happened: the file is where it was
+        if (Check(step.Path, RemoveWritable(step.Path))) Check(step.Path, plat::RenameFile(step.AsidePath, step.Path));
+    }
+    void operator()(const RegistrySnapshot& step) {
+        try {
+            RestoreSnapshot(registry_, step);
+        } catch (const plat::ERegistryException& error) {
+            left_.push_back({std::string(RootName(step.Root)) + "\\" + step.Path, error.what()});
+        }
+    }
+
+    // Saves the registry last: by then the files are gone, and a full disk has room again.
+    void SaveRegistry() {
+        try {
+            registry_.CloseKey();
+        } catch (const plat::ERegistryException& error) {
+            left_.push_back({"HKEY_CURRENT_USER, HKEY_CLASSES_ROOT", error.what()});
+        }
+    }
+
+    bool Check(const std::string& path, int rc) {
+        if (rc == plat::IoOk || rc == plat::IoFileNotFound) return true;
+        left_.push_back({path, Reason(rc)});
+        return false;
+    }
+
+private:
+    std::vector<LeftBehind>& left_;
+    plat::TRegistry registry_;
+};
+
+void RemoveMadeFolders(const std::vector<UndoStep>& steps, Undo& undo) {
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        const auto* folder = std::get_if<MadeFolder>(&*step);
+        if (!folder || !Exists(folder->Path)) continue;
+        plat::ClearHostFailure();
+        undo.Check(folder->Path, plat::RemoveDir(folder->Path));
+    }
+}
+
+}  // namespace
+
+std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::string& journalPath) {
+    std::vector<LeftBehind> left;
+    Undo undo(left);
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        plat::ClearHostFailure();
+        std::visit(undo, *step);
+    }
+    undo.SaveRegistry();
+    plat::ClearHostFailure();
+    undo.Check(journalPath, plat::RemoveFile(journalPath));
+    RemoveMadeFolders(steps, undo);
+    return left;
+}
+
+std::vector<LeftBehind> DiscardUndo(const std::vector<UndoStep>& steps, const std::string& journalPath) {
+    std::vector<LeftBehind> left;
+    Undo undo(left);
+    for (const UndoStep& step : steps)
+        if (const auto* aside = std::get_if<SetAside>(&step)) undo.Check(aside->AsidePath, RemoveWritable(aside->AsidePath));
+    plat::ClearHostFailure();
+    undo.Check(journalPath, plat::RemoveFile(journalPath));
+    return left;
+}
+
+std::string AsideName(const std::string& path) {
+    std::string name = path + AsideSuffix;
+    for (int n = 1; Exists(name) && n < 1000; ++n) name = path + AsideSuffix + std::to_string(n);
+    return name;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// Putting the machine back from an undo journal: after a failed or cancelled install, and
+// when the next run finds the journal of one that was killed.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/undo_journal.h"
+
+namespace app {
+
+// Something the undo could not put back: where, and the host's reason.
+struct LeftBehind {
+    std::string Path;
+    std::string Reason;
+    bool operator==(const LeftBehind&) const = default;
+};
+
+// Undoes the steps, last first: files this install made are removed, files it set aside
+// come back, registry keys return to their snapshots; then the journal file goes, and
+// last the folders that the install made, each when it is empty. Answers what is left.
+std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::string& journalPath);
+
+// After a finished install: the set-aside copies and the journal go. Answers what could
+// not be removed (the install itself stands).
+std::vector<LeftBehind> DiscardUndo(const std::vector<UndoStep>& steps, const std::string& journalPath);
+
+// A set-aside name for path that nothing uses yet: "<path>.kxold", "<path>.kxold1", ...
+std::string AsideName(const std::string& path);
+
+}  // namespace app
