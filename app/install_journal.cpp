@@ -57,7 +57,10 @@ std::string Describe(const std::vector<LeftBehind>& left) {
 void Installer::WithdrawUnfinished() {
     const std::string path = JournalPath(targetFolder_);
     const TextLines lines = ReadTextLines(path, MaxJournalBytes);
-    if (lines.Result == LinesResult::Missing) return;
+    if (lines.Result == LinesResult::Missing) {
+        plat::ClearHostFailure();  // no journal is no failure
+        return;
+    }
     const std::optional<UndoJournal> journal =
         lines.Result == LinesResult::Ok ? ParseUndoJournal(lines.Lines) : std::nullopt;
     if (!journal) {

@@ -32,6 +32,23 @@ bool IsEmptyArchive(const std::vector<unsigned char>& bytes) {
     return bytes[10] == 0 && bytes[11] == 0;  // entries in the directory
 }
 
+// What the test pass found wrong with an entry, for the failure's second line.
+const char* DamageReason(int result) {
+    switch (result) {
+    case unzip::ExtractCrcMismatch: return "CRC-32 does not match";
+    case unzip::ExtractReadFailed: return "the archive ends inside the entry";
+    case unzip::ExtractUnsupported: return "compression method not supported";
+    case unzip::ExtractEncrypted: return "encrypted";
+    default: return "damaged data";
+    }
+}
+
+InstallError Damaged(const std::string& name, const char* reason) {
+    plat::ClearHostFailure();
+    plat::NoteHostFailure(text::TempArchive, name + ": " + reason);
+    return InstallError(Formatted(text::PayloadDamaged, {name}));
+}
+
 bool IsFolderName(const std::string& name) { return !name.empty() && name.back() == '\\'; }
 
 bool WillExtract(const ziparchive::ListedEntry& entry, const std::string& targetFolder) {
@@ -66,18 +83,28 @@ PayloadArchive::PayloadArchive(const std::vector<unsigned char>& payload) {
 PayloadArchive::~PayloadArchive() { plat::RemoveFile(text::TempArchive); }  // a failure leaves it, unreported
 
 void PayloadArchive::Test() const {
-    if (listed_ != ziparchive::ListResult::Complete && !empty_) throw InstallError(text::PayloadUnreadable);
+    if (listed_ != ziparchive::ListResult::Complete && !empty_) {
+        plat::ClearHostFailure();
+        plat::NoteHostFailure(text::TempArchive, "no whole archive directory");
+        throw InstallError(text::PayloadUnreadable);
+    }
+    // The scratch goes whatever happens, without hiding the failure being reported.
     struct Scratch {
-        ~Scratch() { plat::RemoveFile(ScratchFile); }
+        ~Scratch() {
+            const plat::HostFailure kept = plat::LastHostFailure();
+            plat::RemoveFile(ScratchFile);
+            plat::ClearHostFailure();
+            if (!kept.Reason.empty()) plat::NoteHostFailure(kept.Path, kept.Reason);
+        }
     } scratch;
     unzip::Decoder& decoder = unzip::ThisThreadDecoder();
     for (const ziparchive::ListedEntry& entry : entries_) {
-        if (!ziparchive::IsSafeEntryName(entry.Name) || entry.Overlaps)
-            throw InstallError(Formatted(text::PayloadDamaged, {entry.Name}));
+        if (!ziparchive::IsSafeEntryName(entry.Name)) throw Damaged(entry.Name, "a name that leaves the install folder");
+        if (entry.Overlaps) throw Damaged(entry.Name, "data shared with another entry");
         if (IsFolderName(entry.Name)) continue;
         const int result = decoder.ExtractEntry(text::TempArchive, ScratchFile, 0, ziparchive::RecordOf(entry));
         if (result == unzip::ExtractWriteFailed) throw FileError(plat::IoDiskFull, "write", ScratchFile);
-        if (result != unzip::ExtractOk) throw InstallError(Formatted(text::PayloadDamaged, {entry.Name}));
+        if (result != unzip::ExtractOk) throw Damaged(entry.Name, DamageReason(result));
     }
 }
 

@@ -36,6 +36,12 @@ const std::string Head =
     "C:\\WINDOWS\\menu start\\programy\\kodrix.lnk\r\n"
     "C:\\WINDOWS\\menu start\\programy\\autostart\\kodrix.lnk\r\n";
 
+// The machine's lock file stays in the prefix once a program has taken it.
+std::vector<std::string> WithoutLock(std::vector<std::string> names) {
+    std::erase(names, ".kodrix-install.lock");
+    return names;
+}
+
 class SilentErrors : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,23 +91,24 @@ TEST_F(SilentErrors, HelpAndBadOptions) {
     EXPECT_NE(bad.err.find("unknown option: --bogus"), std::string::npos);
 }
 
-TEST_F(SilentErrors, ANewFolderTwoLevelsDownIsAnInvalidFilename) {
+// The checks before the first change refuse with exit status 3 and write nothing.
+TEST_F(SilentErrors, ANewFolderTwoLevelsDownIsRefused) {
     auto run = Run({"--silent", "--dir=C:\\Nowy\\Pod"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kodrix-setup: Invalid filename.\n"
-                       "kodrix-setup: C:\\Nowy\\Pod\\uninstall.dat: no such file or directory\n");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "kodrix-setup: Nie można utworzyć katalogu C:\\Nowy\\Pod.\n"
+                       "kodrix-setup: C:\\Nowy\\Pod\\: no such file or directory\n");
     EXPECT_FALSE(fs::exists(DriveC() / "Nowy"));
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
     EXPECT_FALSE(ConfigWritten());
 }
 
-TEST_F(SilentErrors, AReadOnlyTargetDeniesTheLog) {
+TEST_F(SilentErrors, AReadOnlyTargetIsRefused) {
     if (!CanMountPrivately()) GTEST_SKIP() << "no private mount namespace";
     fs::create_directories(DriveC() / "Tylko");
     auto run = RunReadOnly(DriveC() / "Tylko", {"--silent", "--dir=C:\\Tylko"});
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_EQ(run.err, "kodrix-setup: File access denied.\n"
-                       "kodrix-setup: C:\\Tylko\\uninstall.dat: read-only file system\n");
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_EQ(run.err, "kodrix-setup: Nie można zapisywać w katalogu C:\\Tylko.\n"
+                       "kodrix-setup: C:\\Tylko\\install.undo: read-only file system\n");
     EXPECT_TRUE(fs::is_empty(DriveC() / "Tylko"));
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
     EXPECT_FALSE(ConfigWritten());
@@ -110,14 +117,14 @@ TEST_F(SilentErrors, AReadOnlyTargetDeniesTheLog) {
 TEST_F(SilentErrors, AReadOnlyCurrentFolderNamesTheTemporaryArchive) {
     if (!CanMountPrivately()) GTEST_SKIP() << "no private mount namespace";
     auto run = RunReadOnly(DriveC() / "praca", {"--silent", "--dir=C:\\K"});
-    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.status, 3) << run.out;
     EXPECT_EQ(run.err, "kodrix-setup: Cannot create file \"C:\\praca\\kodrix.tmp\": File access denied.\n"
                        "kodrix-setup: C:\\praca\\kodrix.tmp: read-only file system\n");
-    EXPECT_EQ(ReadFileText(DriveC() / "K" / "uninstall.dat"), Head);  // closed with what it had
+    EXPECT_FALSE(fs::exists(DriveC() / "K"));
     EXPECT_FALSE(ConfigWritten());
 }
 
-TEST_F(SilentErrors, ADamagedEntryIsNamedAndTheRestStaysRecorded) {
+TEST_F(SilentErrors, ADamagedEntryIsNamedAndNothingIsWritten) {
     testsupport::ZipItem damaged;
     damaged.name = "Data/b.dat";
     damaged.method = 8;
@@ -137,13 +144,11 @@ TEST_F(SilentErrors, ADamagedEntryIsNamedAndTheRestStaysRecorded) {
     ASSERT_EQ(pack.status, 0) << pack.err;
 
     auto run = Run({"--silent", "--dir=C:\\K"}, "", installer.string());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kodrix-setup: Błąd! Nie udało się rozpakować pliku Data\\b.dat (błędnych plików: 1)!\n");
-    EXPECT_EQ(ReadFileText(DriveC() / "K" / "a.txt"), "aaa");
-    EXPECT_EQ(ReadFileText(DriveC() / "K" / "c.txt"), std::string(700, 'c'));
-    EXPECT_FALSE(fs::exists(DriveC() / "K" / "Data" / "b.dat"));
-    EXPECT_EQ(ReadFileText(DriveC() / "K" / "uninstall.dat"),
-              Head + "C:\\K\\c.txt\r\nC:\\K\\Data\\\r\nC:\\K\\a.txt\r\n");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "kodrix-setup: Błąd! Instalator jest uszkodzony: plik Data\\b.dat w archiwum instalacyjnym "
+                       "jest błędny. Pobierz instalator ponownie.\n"
+                       "kodrix-setup: C:\\praca\\kodrix.tmp: Data\\b.dat: CRC-32 does not match\n");
+    EXPECT_FALSE(fs::exists(DriveC() / "K"));
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
     EXPECT_FALSE(ConfigWritten());
 }
@@ -164,12 +169,12 @@ TEST_F(SilentErrors, ABrokenRegistryFileStopsBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.what);
         const fs::path prefix = temp.Host("prefix");
         c.spoil(prefix);
-        const auto before = testsupport::ListTree(prefix.string());
+        const auto before = WithoutLock(testsupport::ListTree(prefix.string()));
         auto run = Run({"--silent", "--dir=C:\\K"});
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(run.err.rfind("kodrix-setup: Błąd! Wystąpił błąd wzwiązany z rejestrem!\nkodrix-setup: ", 0), 0u)
             << run.err;
-        EXPECT_EQ(testsupport::ListTree(prefix.string()), before);
+        EXPECT_EQ(WithoutLock(testsupport::ListTree(prefix.string())), before);
         EXPECT_FALSE(fs::exists(DriveC() / "K"));
         EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
         // The machine as it was, for the next case.
@@ -199,7 +204,7 @@ TEST_F(SilentErrors, AWineserverOnThePrefixIsRefusedBeforeAnythingIsWritten) {
                              "> '" + temp.Host("held") + "' & while [ ! -s '" + temp.Host("held") +
                              "' ]; do sleep 0.05; done; true";
     auto run = Run({"--silent", "--dir=C:\\K"}, hold);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("Wine is running on the prefix"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(DriveC() / "K"));
     EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
@@ -209,7 +214,7 @@ TEST_F(SilentErrors, AWineserverOnThePrefixIsRefusedBeforeAnythingIsWritten) {
     fs::remove_all(server);
 }
 
-// The error box's text stays; the unattended mode adds what failed where.
+// A folder that cannot be made is refused; the unattended mode adds what failed where.
 TEST_F(SilentErrors, FailuresNameThePathAndTheReason) {
     fs::create_directories(DriveC() / "praca");
     testsupport::WriteFileText((DriveC() / "plik").string(), "a file");
@@ -220,16 +225,18 @@ TEST_F(SilentErrors, FailuresNameThePathAndTheReason) {
         std::string detail;
     };
     const Case cases[] = {
-        {"Q:\\K", "Invalid filename.", "Q:\\K\\uninstall.dat: no drive Q:"},
-        {"\\\\serwer\\udzial", "Invalid filename.", "\\\\serwer\\udzial\\uninstall.dat: network (UNC) paths are not supported"},
-        {"C:\\plik", "Invalid filename.", "C:\\plik\\uninstall.dat: not a directory"},
-        {"C:\\" + longName, "Invalid filename.", "C:\\" + longName + "\\uninstall.dat: file name too long"},
+        {"Q:\\K", "Nie można utworzyć katalogu Q:\\K.", "Q:\\K\\: no drive Q:"},
+        {"\\\\serwer\\udzial", "Nie można utworzyć katalogu \\\\serwer\\udzial.",
+         "\\\\serwer\\udzial\\: network (UNC) paths are not supported"},
+        {"C:\\plik", "Nie można utworzyć katalogu C:\\plik: w jego miejscu jest plik.", ""},  // says it all
+        {"C:\\" + longName, "Nie można utworzyć katalogu C:\\" + longName + ".",
+         "C:\\" + longName + "\\: file name too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         auto run = Run({"--silent", "--dir=" + c.folder});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "kodrix-setup: " + c.message + "\nkodrix-setup: " + c.detail + "\n");
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, "kodrix-setup: " + c.message + "\n" + (c.detail.empty() ? "" : "kodrix-setup: " + c.detail + "\n"));
         EXPECT_FALSE(fs::exists(DriveC() / "praca" / "kodrix.tmp"));
         EXPECT_FALSE(ConfigWritten());
     }

@@ -52,11 +52,6 @@ bool ShowsFinishPage(const gui::Image& shot) {
     return shot.CountDark(168, 90, 420, 96) > 20 && shot.CountDark(100, 100, 160, 140) < 5;
 }
 
-// The toolkit blends a disabled control's colours: allow a step or two per channel.
-bool Near(gui::Rgb a, gui::Rgb b) {
-    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
-}
-
 // The folder box's text, left of where the blinking cursor may stand, and its empty right part.
 bool SameFolderText(const gui::Image& a, const gui::Image& b) {
     return a.SameRegion(b, 168, 68, 230, 89) && a.SameRegion(b, 246, 68, 417, 89);
@@ -280,7 +275,7 @@ TEST_F(InstallerWindow, AnInstallErrorShowsInItsMessageBox) {
     screen->Keys({"Return"});  // Dalej
     screen->Click(window, FolderBox.x, FolderBox.y);
     screen->Keys({"ctrl+a"});
-    screen->Type("C:\\brak\\Kodrix");  // no such parent folder: the log cannot be made
+    screen->Type("C:\\brak\\Kodrix");  // no such parent folder: refused before anything is written
     screen->Keys({"Return"});
 
     const std::string box = screen->WaitForWindow(ErrorBox, 30);
@@ -297,12 +292,18 @@ TEST_F(InstallerWindow, AnInstallErrorShowsInItsMessageBox) {
     for (int i = 0; i < 50 && screen->WindowExists(ErrorBox); ++i) gui::Pause(0.1);
     EXPECT_FALSE(screen->WindowExists(ErrorBox));
 
-    // The window stays on the install page, its controls disabled.
+    // Nothing was changed: the page is ready for another try, which installs.
     EXPECT_TRUE(installer->Running());
     const gui::Image after = Shot(window, "after_error");
-    EXPECT_TRUE(Near(after.At(170, 70), Face)) << "the folder box is disabled";
+    EXPECT_EQ(after.At(170, 70), White) << "the folder box is enabled again";
     EXPECT_FALSE(ShowsFinishPage(after));
     EXPECT_FALSE(fs::exists(DriveC() / "brak"));
+    screen->Click(window, FolderBox.x, FolderBox.y);
+    screen->Keys({"ctrl+a"});
+    screen->Type("C:\\Kodrix");
+    screen->Keys({"Return"});
+    EXPECT_TRUE(WaitForFinishPage(window)) << Log();
+    EXPECT_TRUE(fs::exists(DriveC() / "Kodrix" / "uninstall.dat"));
 }
 
 TEST_F(InstallerWindow, WithoutADisplayTheProgramSaysSo) {
