@@ -17,6 +17,8 @@
 #include "platform/host_failure.h"
 #include "platform/shell_notify.h"
 #include "platform/machine.h"
+#include "platform/registry.h"
+#include "platform/textcodec.h"
 #include "platform/winpath.h"
 
 namespace app {
@@ -45,10 +47,14 @@ bool Installer::Run(const std::string& folder) {
         Sequence(folder);
     } catch (const std::exception& error) {
         running_ = false;
+        // A registry file that cannot be saved is the product's registry error; the
+        // host's account of it goes into the detail.
+        const bool registry = dynamic_cast<const plat::ERegistryException*>(&error) != nullptr;
+        if (registry) failureDetail_ = plat::Utf8ToCp1250Lossy(error.what());
         if (failureDetail_.empty()) failureDetail_ = plat::DescribeHostFailure();
         const bool cancelled = dynamic_cast<const InstallCancelled*>(&error) != nullptr;
         outcome_ = cancelled ? InstallOutcome::Cancelled : changing_ ? InstallOutcome::Withdrawn : InstallOutcome::Refused;
-        observer_.InstallFailed(error.what());
+        observer_.InstallFailed(registry && changing_ ? text::RegistryWriteError : error.what());
         if (changing_) WithdrawChanges();
         payload_.reset();
         return false;

@@ -45,6 +45,7 @@ public:
     }
     void operator()(const RegistrySnapshot& step) {
         try {
+            if (TakeSnapshot(step.Root, step.Path) == step) return;  // nothing to save then
             RestoreSnapshot(registry_, step);
         } catch (const plat::ERegistryException& error) {
             left_.push_back({std::string(RootName(step.Root)) + "\\" + step.Path, error.what()});
@@ -83,6 +84,8 @@ void RemoveMadeFolders(const std::vector<UndoStep>& steps, Undo& undo) {
 }  // namespace
 
 std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::string& journalPath) {
+    // What could not be saved never changed the machine; what was saved is put back below.
+    plat::DiscardUnsavedRegistryChanges();
     std::vector<LeftBehind> left;
     Undo undo(left);
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {

@@ -149,6 +149,9 @@ protected:
 
 // Saves every changed registry file of the process; raises ERegistryBusy on failure.
 void FlushRegistry();
+// Forgets the changes that could not be saved (they never reached the registry files);
+// nothing to do where every change reaches the system at once.
+void DiscardUnsavedRegistryChanges();
 
 // Reads the registry files of the prefix in use (each file is read once and kept), so that
 // a damaged one is found before anything is changed. Raises ERegistryException naming the

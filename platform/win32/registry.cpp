@@ -348,4 +348,6 @@ void TRegIniFile::WriteInteger(const std::string& section, const std::string& id
 // Windows writes its registry itself.
 void FlushRegistry() {}
 
+void DiscardUnsavedRegistryChanges() {}  // every change is the system's at once
+
 }  // namespace plat

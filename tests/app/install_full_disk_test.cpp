@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "install_fixture.h"
+#include "platform/machine.h"
+#include "platform/wine/prefix.h"
 #include "support/host_files.h"
 #include "support/machine_record.h"
 #include "support/zip_builder.h"
@@ -135,5 +137,61 @@ TEST_F(FullDiskTest, AFullDiskForTheTemporaryArchiveRemovesIt) {
     EXPECT_EQ(form->Installation.FailureDetail(), "S:\\kodrix.tmp: no space left on device");
 }
 
+
+// The prefix's own disk is full: the registry files cannot be saved, while drive C: has
+// room. The install fails at its first save and is undone; the files on the disk never
+// changed, so nothing of the registry needs saving to be as before.
+class FullRegistryDiskTest : public InstallTest {
+protected:
+    void SetUp() override {
+        InstallTest::SetUp();
+        mount_ = temp_.Host("registry");
+        fs::create_directories(mount_);
+        const std::string command = "mount -t tmpfs -o size=1m tmpfs '" + mount_ + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) {
+            mount_.clear();
+            GTEST_SKIP() << "cannot mount a small file system here";
+        }
+        const std::string driveC = Host("C:\\");
+        plat::SetPrefixPath(mount_ + "/prefix");
+        plat::OpenMachine();
+        plat::ClearDrives();
+        plat::MapDrive('C', driveC);
+        ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
+        NewWindow();
+        plat::TRegistry classes;  // a foreign owner of .php, to be moved aside and back
+        classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(classes.OpenKey(".php", true));
+        classes.WriteString("", "phpfile");
+        classes.CloseKey();
+        // What is left of the disk is filled.
+        std::ofstream filler(mount_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    void TearDown() override {
+        InstallTest::TearDown();
+        if (!mount_.empty()) std::system(("umount -l '" + mount_ + "'").c_str());
+    }
+    std::string mount_;
+};
+
+TEST_F(FullRegistryDiskTest, ARegistryThatCannotBeSavedIsUndone) {
+    const std::string registryFiles = testsupport::ReadFileText(mount_ + "/prefix/user.reg") +
+                                      testsupport::ReadFileText(mount_ + "/prefix/system.reg");
+    const std::string registry = testsupport::RecordRegistry();
+    const std::string files = testsupport::RecordFiles(Host("C:\\"));
+    EXPECT_EQ(Install("C:\\K"), "B\xB3\xB9" "d! Wyst\xB9pi\xB3 b\xB3\xB9" "d przy rejestracji plik\xF3w!");
+    EXPECT_NE(form->Installation.FailureDetail().find("Cannot save the registry file"), std::string::npos)
+        << form->Installation.FailureDetail();
+    EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Withdrawn);
+    EXPECT_EQ(form->StatusLine.Text, "Zmiany zosta\xB3y wycofane.");
+    EXPECT_EQ(testsupport::ReadFileText(mount_ + "/prefix/user.reg") +
+                  testsupport::ReadFileText(mount_ + "/prefix/system.reg"),
+              registryFiles);
+    EXPECT_EQ(testsupport::RecordRegistry(), registry);
+    EXPECT_EQ(testsupport::RecordFiles(Host("C:\\")), files);
+}
 
 }  // namespace

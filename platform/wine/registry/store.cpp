@@ -90,6 +90,9 @@ public:
         if (!slot) slot = std::make_unique<HiveFile>(path, kind);
         return *slot;
     }
+    void DiscardAll() {
+        for (auto& [path, file] : files_) file->Discard();
+    }
     void SaveAll() {
         std::string failure;
         for (auto& [path, file] : files_) {
@@ -213,6 +216,12 @@ void HiveFile::Save() {
     journal_.clear();
 }
 
+void HiveFile::Discard() {
+    if (!Dirty()) return;
+    hive_.reset();
+    journal_.clear();
+}
+
 HiveFile& HiveOf(HiveKind kind, const std::string& prefixDir) {
     const std::string folder = prefixDir.empty() || prefixDir.back() != '/' ? prefixDir : prefixDir.substr(0, prefixDir.size() - 1);
     return Table().Of(folder + (kind == HiveKind::User ? "/user.reg" : "/system.reg"), kind);
@@ -221,5 +230,7 @@ HiveFile& HiveOf(HiveKind kind, const std::string& prefixDir) {
 HiveFile& HiveOf(HiveKind kind) { return HiveOf(kind, PrefixPath()); }
 
 void SaveAllHives() { Table().SaveAll(); }
+
+void DiscardUnsavedHives() { Table().DiscardAll(); }
 
 }  // namespace plat::reg

@@ -33,6 +33,8 @@ public:
     bool Dirty() const { return !journal_.empty(); }
     // Writes beside the file and renames over it. Raises ERegistryBusy when it cannot.
     void Save();
+    // Forgets the changes that are not saved: the file is read again when next used.
+    void Discard();
 
 private:
     struct Identity {
@@ -61,5 +63,6 @@ HiveFile& HiveOf(HiveKind kind);
 // Saves every changed file; raises ERegistryBusy on the first that fails (the others are
 // still tried).
 void SaveAllHives();
+void DiscardUnsavedHives();
 
 }  // namespace plat::reg

@@ -285,6 +285,8 @@ void TRegIniFile::WriteInteger(const std::string& section, const std::string& id
 
 void FlushRegistry() { reg::SaveAllHives(); }
 
+void DiscardUnsavedRegistryChanges() { reg::DiscardUnsavedHives(); }
+
 void LoadRegistry() {
     reg::HiveOf(HiveKind::Machine).Get();
     reg::HiveOf(HiveKind::User).Get();
