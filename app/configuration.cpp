@@ -4,13 +4,18 @@
 #include "app/installer.h"
 #include "app/texts.h"
 #include "platform/drives.h"
+#include "platform/events.h"
 #include "platform/registry.h"
 
 namespace app {
 
+// The search may take seconds: messages are let through at each folder, so that a stop
+// asked for meanwhile (the close box, a signal) takes effect here.
 void Installer::FolderEntered(const std::string& folder) {
     currentItem_ = folder;
     observer_.ProgressChanged(folder);
+    plat::PumpEvents();
+    CheckStop();
 }
 
 void Installer::WriteConfiguration() {

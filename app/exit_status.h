@@ -11,6 +11,7 @@ enum ExitStatus : int {
     ExitRefused = 3,      // a check before the first change refused; nothing changed
     ExitWithdrawn = 4,    // failed during the install; every change undone
     ExitIncomplete = 5,   // failed part way; the report names what is left
+    ExitNewerInstalled = 6,  // a later version is installed and stays; nothing changed
 };
 
 }  // namespace app

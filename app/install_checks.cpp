@@ -2,11 +2,13 @@
 // was, and says why in the user's terms.
 #include <cstdio>
 
+#include "app/folder_text.h"
 #include "app/formatted.h"
 #include "app/install_error.h"
 #include "app/installer.h"
 #include "app/safety_texts.h"
 #include "app/texts.h"
+#include "app/uninstall_entry.h"
 #include "platform/drives.h"
 #include "platform/fileinfo.h"
 #include "platform/resource.h"
@@ -39,14 +41,15 @@ bool IsFolder(std::uint32_t attributes) {
 
 // The install folder as the folder box shows it: without its closing backslash, but for
 // a drive's root.
-std::string Installer::ShownFolder() const {
-    return targetFolder_.size() > 3 ? targetFolder_.substr(0, targetFolder_.size() - 1) : targetFolder_;
-}
+std::string Installer::ShownFolder() const { return app::ShownFolder(targetFolder_); }
 
 void Installer::CheckBeforeChanges() {
     const std::uint32_t attributes = plat::ReadAttributes(ShownFolder());
     if (attributes != plat::InvalidFileAttributes && !IsFolder(attributes))
         throw InstallError(Formatted(text::TargetIsFile, {ShownFolder()}));
+    if (const std::optional<std::string> installed = InstalledVersion();
+        installed && IsLaterVersion(*installed, text::ProductVersion) && !(AllowDowngrade && AllowDowngrade(*installed)))
+        throw NewerVersionInstalled(Formatted(text::NewerInstalled, {*installed}));
     if (plat::FileInUse(targetFolder_ + text::ProgramFile))
         throw InstallError(Formatted(text::EditorRunning, {ShownFolder()}));
 

@@ -9,6 +9,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A later version is installed and the user did not want it replaced.
+class NewerVersionInstalled : public InstallError {
+public:
+    using InstallError::InstallError;
+};
+
 // The user stopped the install (the close box, Ctrl+C, a termination signal).
 class InstallCancelled : public InstallError {
 public:

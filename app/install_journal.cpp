@@ -4,7 +4,9 @@
 
 #include "app/associations.h"
 #include "app/case_fold.h"
+#include "app/file_digest.h"
 #include "app/file_error.h"
+#include "app/folder_text.h"
 #include "app/formatted.h"
 #include "app/install_error.h"
 #include "app/installer.h"
@@ -22,16 +24,11 @@ namespace app {
 
 namespace {
 
-std::string WithoutClosingBackslash(std::string path) {
-    if (!path.empty() && path.back() == '\\') path.pop_back();
-    return path;
-}
-
 // The registry keys that an install writes below, each to be put back whole.
 std::vector<std::pair<plat::RegistryRoot, std::string>> KeysWritten() {
     using plat::RegistryRoot;
     std::vector<std::pair<RegistryRoot, std::string>> keys = {
-        {RegistryRoot::CurrentUser, WithoutClosingBackslash(text::ConfigKey)},
+        {RegistryRoot::CurrentUser, ShownFolder(text::ConfigKey)},
         {RegistryRoot::CurrentUser, std::string(components::ExplorerKey) + "\\" + components::ShellFoldersSection},
         {RegistryRoot::CurrentUser, UninstallEntryKey()},
         {RegistryRoot::ClassesRoot, text::FileType},
@@ -143,9 +140,30 @@ void Installer::PrepareRegistry() {
     for (const auto& [root, key] : KeysWritten()) Journal(SnapshotBeforeWriting(root, key));
 }
 
+// A file of the install folder that was there before this run, and that the earlier
+// install did not write as it is now: the user's, kept beside the new one.
+bool Installer::IsUsersFile(const SetAside& aside) const {
+    if (!StartsWithIgnoringCase(aside.Path, targetFolder_)) return false;
+    for (const char* own : {text::LogFile, text::RecordFile})
+        if (SameIgnoringCase(aside.Path, targetFolder_ + own)) return false;
+    const std::optional<FileDigest> now = DigestFile(aside.AsidePath);
+    for (const RecordedFile& file : earlier_.Files)
+        if (SameIgnoringCase(file.Path, aside.Path)) return !now || *now != file.Digest;
+    return true;
+}
+
 // The install stands: the journal says so first, so that a kill from here on keeps it.
+// The copies set aside go, but for the user's own files, which stay as "<name>.bak".
 void Installer::Finish() {
     journal_.Finish();
+    std::erase_if(steps_, [this](const UndoStep& step) {
+        const auto* aside = std::get_if<SetAside>(&step);
+        if (!aside || !IsUsersFile(*aside)) return false;
+        std::string kept = aside->Path + text::KeptSuffix;
+        for (int n = 1; plat::ReadAttributes(kept) != plat::InvalidFileAttributes && n < 1000; ++n)
+            kept = aside->Path + text::KeptSuffix + std::to_string(n);
+        return plat::RenameFile(aside->AsidePath, kept) == plat::IoOk;
+    });
     DiscardUndo(steps_, JournalPath(targetFolder_));
     steps_.clear();
     changing_ = false;

@@ -54,6 +54,7 @@ bool Installer::Run(const std::string& folder) {
         if (failureDetail_.empty()) failureDetail_ = plat::DescribeHostFailure();
         const bool cancelled = dynamic_cast<const InstallCancelled*>(&error) != nullptr;
         outcome_ = cancelled ? InstallOutcome::Cancelled : changing_ ? InstallOutcome::Withdrawn : InstallOutcome::Refused;
+        if (dynamic_cast<const NewerVersionInstalled*>(&error)) outcome_ = InstallOutcome::Newer;
         observer_.InstallFailed(registry && changing_ ? text::RegistryWriteError : error.what());
         if (changing_) WithdrawChanges();
         payload_.reset();
@@ -106,6 +107,7 @@ void Installer::ReadEarlierRecord() {
         if (IsMadeFolder(folder, targetFolder_)) AddUniquePath(earlier_.Folders, std::move(folder));
     for (std::string& key : record->Keys)
         if (IsRecordableKey(key)) AddUniquePath(earlier_.Keys, std::move(key));
+    earlier_.Files = std::move(record->Files);  // to tell the user's changes from its own
 }
 
 // The keys that the configuration, the shortcuts' folder lookup and the list of

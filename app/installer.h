@@ -62,6 +62,7 @@ enum class InstallOutcome {
     Cancelled,   // the user stopped it; every change undone
     Withdrawn,   // failed; every change undone
     Incomplete,  // failed or cancelled, and the undo left something (ChangesWithdrawn says what)
+    Newer,       // a later version is installed and stays: nothing was changed
 };
 
 class Installer {
@@ -82,6 +83,9 @@ public:
     // Asked between steps and whenever the engine lets messages through: true stops the
     // install and undoes it.
     std::function<bool()> StopRequested;
+    // Asked when a later version is installed (its version given): true replaces it.
+    // Without an answer, the install is refused.
+    std::function<bool(const std::string& installedVersion)> AllowDowngrade;
     // Raises InstallCancelled when StopRequested answers true while the sequence runs; a
     // message pump calls it after dispatching, outside the window system's own frames.
     void CheckStop() const;
@@ -120,6 +124,7 @@ private:
     void PrepareFolders(const std::string& path);
     void PrepareRegistry();
     void PrepareExtraction();
+    bool IsUsersFile(const SetAside& aside) const;
     void Finish();
     void WithdrawChanges();
     void SetStatus(const char* text);

@@ -1,6 +1,11 @@
 // The main window's layout: controls, positions and settings at 96 pixels per inch.
 #include "app/main_window.h"
+#include "app/folder_text.h"
+#include "app/formatted.h"
+#include "app/safety_texts.h"
 #include "app/texts.h"
+#include "app/uninstall_entry.h"
+#include "platform/dialogs.h"
 #include "app/welcome_text.h"
 
 namespace app {
@@ -71,7 +76,7 @@ MainWindow::MainWindow()
     FolderCaption.Text = text::FolderLabel;  // Alt+K focuses the folder box
     StatusLine.AutoSize = false;
     ProgressLine.AutoSize = false;
-    FolderBox.Text = text::DefaultFolder;
+    FolderBox.Text = ShownFolder(InstalledFolder().value_or(text::DefaultFolder));
     BrowseButton.Glyph = "browse";
 
     SuccessText.Text = text::Success;
@@ -84,6 +89,10 @@ MainWindow::MainWindow()
         Add(*c);
     SetFocus(WelcomeText);
     Installation.StopRequested = [this] { return stopRequested_; };
+    Installation.AllowDowngrade = [](const std::string& installed) {
+        return plat::ShowMessageBox(Formatted(text::AskDowngrade, {installed}), text::AppTitle,
+                                    plat::MbYesNo | plat::MbIconQuestion) == plat::IdYes;
+    };
 }
 
 }  // namespace app

@@ -30,6 +30,14 @@ inline constexpr const char* Cancelled = "Instalacja zosta\xB3" "a przerwana."; 
 inline constexpr const char* Withdrawn = "Zmiany zosta\xB3y wycofane.";  // zostały
 inline constexpr const char* NotAllWithdrawn = "Nie wszystkie zmiany uda\xB3o si\xEA wycofa\xE6:";  // udało się wycofać
 inline constexpr const char* ShortcutFailed = "B\xB3\xB9" "d! Nie uda\xB3o si\xEA utworzy\xE6 skr\xF3tu %s!";  // utworzyć skrótu
+// A later version is installed: the question of the window, and the refusal.
+inline constexpr const char* AskDowngrade =
+    "Zainstalowana jest nowsza wersja programu Kodrix (%s). Czy zast\xB9pi\xE6 j\xB9 wersj\xB9 2.5?";  // zastąpić ją wersją
+inline constexpr const char* NewerInstalled =
+    "Zainstalowana jest nowsza wersja programu Kodrix (%s). Wersja 2.5 nie zosta\xB3" "a zainstalowana.";
+// A file of an earlier install that the user changed is kept beside the new one, as
+// "<name>.bak" (then ".bak1", ...).
+inline constexpr const char* KeptSuffix = ".bak";
 inline constexpr const char* UndoFile = "install.undo";
 
 }  // namespace app::text

@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "app/error_box.h"
+#include "app/folder_text.h"
+#include "app/uninstall_entry.h"
 #include "app/exit_status.h"
 #include "app/safety_texts.h"
 #include "app/installer.h"
@@ -119,6 +121,7 @@ int StatusOf(InstallOutcome outcome) {
     case InstallOutcome::Cancelled: return ExitCancelled;
     case InstallOutcome::Withdrawn: return ExitWithdrawn;
     case InstallOutcome::Incomplete: return ExitIncomplete;
+    case InstallOutcome::Newer: return ExitNewerInstalled;
     }
     return ExitIncomplete;
 }
@@ -153,7 +156,8 @@ std::optional<std::string> InstallFolderArgument(const std::string& utf8) {
 }
 
 int RunSilent(const Options& options, std::ostream& out, std::ostream& err) {
-    std::string folder = text::DefaultFolder;
+    // Over an existing install by default, where the list of installed programs says it is.
+    std::string folder = ShownFolder(InstalledFolder().value_or(text::DefaultFolder));
     if (options.Folder) {
         auto argument = InstallFolderArgument(*options.Folder);
         if (!argument) {

@@ -1,5 +1,6 @@
 #include "app/uninstall_entry.h"
 
+#include "app/folder_text.h"
 #include "app/texts.h"
 #include "platform/registry.h"
 
@@ -8,12 +9,7 @@ namespace app {
 namespace {
 
 constexpr const char* LocationValue = "InstallLocation";
-
-// "C:\Kodrix\" as the list shows folders: without the closing backslash, but a root's.
-std::string WithoutClosingBackslash(std::string folder) {
-    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
+constexpr const char* VersionValue = "DisplayVersion";
 
 }  // namespace
 
@@ -25,9 +21,9 @@ void WriteUninstallEntry(const UninstallEntry& entry) {
     if (!reg.OpenKey(UninstallEntryKey(), true))
         throw plat::ERegistryException("Failed to create key " + UninstallEntryKey());
     reg.WriteString("DisplayName", text::ProductTitle);
-    reg.WriteString("DisplayVersion", text::ProductVersion);
+    reg.WriteString(VersionValue, text::ProductVersion);
     reg.WriteString("Publisher", text::Publisher);
-    reg.WriteString(LocationValue, WithoutClosingBackslash(entry.Folder));
+    reg.WriteString(LocationValue, ShownFolder(entry.Folder));
     reg.WriteString("DisplayIcon", entry.Folder + text::ProgramFile + ",0");
     reg.WriteString("UninstallString", uninstaller);
     reg.WriteString("QuietUninstallString", uninstaller + " /S");
@@ -45,6 +41,25 @@ std::optional<std::string> InstalledFolder() {
     if (folder.empty()) return std::nullopt;
     if (folder.back() != '\\') folder += '\\';
     return folder;
+}
+
+std::optional<std::string> InstalledVersion() {
+    plat::TRegistry reg;
+    if (!reg.OpenKeyReadOnly(UninstallEntryKey())) return std::nullopt;
+    if (reg.GetDataType(VersionValue) != plat::rdString) return std::nullopt;
+    return reg.ReadString(VersionValue);
+}
+
+bool IsLaterVersion(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        unsigned long x = 0, y = 0;
+        for (; i < a.size() && a[i] != '.'; ++i) x = a[i] >= '0' && a[i] <= '9' ? x * 10 + (a[i] - '0') : x;
+        for (; j < b.size() && b[j] != '.'; ++j) y = b[j] >= '0' && b[j] <= '9' ? y * 10 + (b[j] - '0') : y;
+        if (x != y) return x > y;
+        ++i, ++j;
+    }
+    return false;
 }
 
 void RemoveUninstallEntry() {

@@ -22,6 +22,10 @@ struct UninstallEntry {
 void WriteUninstallEntry(const UninstallEntry& entry);
 // The install folder that the entry names (ending with "\"), when there is an entry.
 std::optional<std::string> InstalledFolder();
+// The version that the entry names ("2.5"), when there is an entry.
+std::optional<std::string> InstalledVersion();
+// True when version a is later than b, comparing the numbers between dots.
+bool IsLaterVersion(const std::string& a, const std::string& b);
 // Removes the entry with its values; raises plat::ERegistryException.
 void RemoveUninstallEntry();
 

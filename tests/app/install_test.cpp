@@ -226,6 +226,91 @@ TEST_F(InstallTest, AFailureAfterTheFirstChangeIsUndone) {
     ExpectStoppedOnTheInstallPage();
 }
 
+// Installing over an earlier install: its files are replaced, but one the user changed
+// is kept beside the new one; a re-install that fails gives the earlier install back whole.
+TEST_F(InstallTest, InstallingOverAnEarlierInstall) {
+    {
+        plat::TRegistry classes;
+        classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(classes.OpenKey(".php", true));
+        classes.WriteString("", "phpfile");
+        classes.CloseKey();
+    }
+    UsePayload(ZipBuilder().AddStored("Kodrix.exe", "MZ one").AddStored("Kodrix.ini", "[one]").Build());
+    ASSERT_EQ(Install("C:\\K"), "");
+    Touch("C:\\K\\Kodrix.ini", "[one, as the user changed it]");
+
+    // The folder box starts where the list of installed programs says the editor is.
+    NewWindow();
+    EXPECT_EQ(form->FolderBox.Text, "C:\\K");
+
+    // A re-install that fails at the associations: the earlier install as it was.
+    {
+        plat::TRegistry classes;
+        classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
+        ASSERT_TRUE(classes.OpenKey(".cgi", true));
+        classes.WriteInteger("", 1);  // not text: the association test fails
+        classes.CloseKey();
+    }
+    const std::string registry = testsupport::RecordRegistry();
+    const std::string files = testsupport::RecordFiles(Host("C:\\"));
+    const std::string log = ReadHost("C:\\K\\uninstall.dat");
+    const std::string record = ReadHost("C:\\K\\uninstall.rec");
+    UsePayload(ZipBuilder().AddStored("Kodrix.exe", "MZ two").AddStored("Kodrix.ini", "[two]").Build());
+    EXPECT_EQ(Install("C:\\K"), "B\xB3\xB9" "d! Wyst\xB9pi\xB3 b\xB3\xB9" "d wzwi\xB9zany z rejestrem!");
+    EXPECT_EQ(testsupport::RecordRegistry(), registry);
+    EXPECT_EQ(testsupport::RecordFiles(Host("C:\\")), files);
+    EXPECT_EQ(ReadHost("C:\\K\\Kodrix.exe"), "MZ one");
+    EXPECT_EQ(ReadHost("C:\\K\\uninstall.dat"), log);
+    EXPECT_EQ(ReadHost("C:\\K\\uninstall.rec"), record);
+
+    // The same re-install once the fault is gone: the new files, the user's changed copy
+    // beside its new one, the backup of .php still the foreign owner's.
+    {
+        plat::TRegistry classes;
+        classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
+        classes.DeleteKey(".cgi");
+        classes.CloseKey();
+    }
+    NewWindow();
+    ASSERT_EQ(Install("C:\\K"), "");
+    EXPECT_EQ(ReadHost("C:\\K\\Kodrix.exe"), "MZ two");
+    EXPECT_EQ(ReadHost("C:\\K\\Kodrix.ini"), "[two]");
+    EXPECT_EQ(ReadHost("C:\\K\\Kodrix.ini.bak"), "[one, as the user changed it]");
+    EXPECT_FALSE(Exists("C:\\K\\Kodrix.exe.bak"));
+    EXPECT_FALSE(Exists("C:\\K\\install.undo"));
+    plat::TRegistry classes;
+    classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
+    ASSERT_TRUE(classes.OpenKey("\\KrT.php", false));
+    EXPECT_EQ(classes.ReadString(""), "phpfile");
+}
+
+// A later version in the list of installed programs is replaced only when the user says so.
+TEST_F(InstallTest, ALaterVersionIsReplacedOnlyWhenTheUserSaysSo) {
+    {
+        plat::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kodrix2.5", true));
+        reg.WriteString("DisplayVersion", "2.10");
+        reg.CloseKey();
+    }
+    const std::string registry = testsupport::RecordRegistry();
+    std::vector<std::string> asked;
+    form->Installation.AllowDowngrade = [&](const std::string& version) {
+        asked.push_back(version);
+        return false;
+    };
+    EXPECT_EQ(Install("C:\\K"), "Zainstalowana jest nowsza wersja programu Kodrix (2.10). Wersja 2.5 nie zosta\xB3" "a "
+                                "zainstalowana.");
+    EXPECT_EQ(asked, std::vector<std::string>{"2.10"});
+    EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Newer);
+    EXPECT_EQ(testsupport::RecordRegistry(), registry);
+    EXPECT_FALSE(Exists("C:\\K"));
+
+    NewWindow();
+    form->Installation.AllowDowngrade = [](const std::string&) { return true; };
+    EXPECT_EQ(Install("C:\\K"), "");
+}
+
 TEST_F(InstallTest, AnArchiveWithoutEntriesLogsTheHeadOnly) {
     UsePayload(ZipBuilder().Build());
     ASSERT_EQ(Install("C:\\Pusty"), "");

@@ -1,0 +1,10 @@
+// A folder as the user sees it in boxes and lists: "C:\Kodrix", without the closing
+// backslash, but for a drive's root ("C:\").
+#pragma once
+#include <string>
+
+namespace app {
+
+std::string ShownFolder(std::string folder);
+
+}  // namespace app
