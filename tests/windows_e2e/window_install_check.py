@@ -420,7 +420,7 @@ def failing_install(args, x, fail):
         main = run.wait_window(MAIN, 10, lambda w: visible(w, "KodrixGroup", " Instalacja: "))
         if not fail.check(main is not None, "no install page"):
             return
-        run.type("C:\\brak\\Kodrix")  # no such parent folder: the log cannot be made
+        run.type("C:\\brak\\Kodrix")  # no such parent folder: refused before anything is written
         run.keys("Return")
         box = run.wait_window(ERROR_BOX, 120)
         if not fail.check(box is not None, f"no error box: {run.log()}"):
@@ -434,18 +434,52 @@ def failing_install(args, x, fail):
         run.keys("Return")
         fail.check(wait_until(lambda: run.window(ERROR_BOX) is None, 10), "Enter did not close the error box")
 
-        # The window stays on the install page with its controls disabled.
+        # Nothing was changed: the install page is ready for another try.
         main = run.window(MAIN)
         fail.check(run.exited(1) is None, "the installer ended after the error")
         fail.check(visible(main, "KodrixGroup", " Instalacja: "), "not on the install page after the error")
         for text in ("&Dalej", "&Anuluj", "C:\\brak\\Kodrix"):
             c = control(main, "Edit" if text.startswith("C:") else "Button", text)
-            fail.check(c is not None and c["enabled"] == 0, f"{text} is not disabled after the error")
+            fail.check(c is not None and c["enabled"] == 1, f"{text} is not enabled again after the refusal")
         run.shot(main, "after_error")
         run.keys("alt+F4")  # the close box
         status = run.exited(60)
         fail.check(status == 0, f"exit status {status} after the close box: {run.log()}")
         fail.check(not os.path.exists(os.path.join(run.drive_c, "brak")), "C:\\brak was made")
+    finally:
+        run.end()
+
+
+def cancel_by_close_box(args, x, fail):
+    """The close box during the install asks whether to stop; yes stops it and takes back
+    what it did: the prefix's registry and drive C: as before."""
+    run = Run(args, x, "cancel", fail)
+    try:
+        main = run.start()
+        if not main:
+            return
+        run.keys("Return")  # Dalej
+        main = run.wait_window(MAIN, 10, lambda w: visible(w, "KodrixGroup", " Instalacja: "))
+        if not fail.check(main is not None, "no install page"):
+            return
+        with tempfile.TemporaryDirectory() as tmp:
+            before = {key: run.session.export(key, tmp) for key in (r"HKEY_CURRENT_USER\Software", r"HKEY_CLASSES_ROOT")}
+        tree = lambda: sorted(os.path.relpath(os.path.join(d, n), run.drive_c)
+                              for d, dirs, files in os.walk(os.path.join(run.drive_c, "work")) for n in dirs + files)
+        files = tree()
+        run.type("C:\\work\\Kodrix")
+        run.keys("Return", "alt+F4")  # the install, and at once the close box
+        question = run.wait_window(ERROR_BOX, 60, lambda w: any("Przerwać instalację?" in c["text"]
+                                                               for c in w["controls"]))
+        if not fail.check(question is not None, f"no question after the close box: {run.log()}"):
+            return
+        run.keys("Return")  # yes, the default
+        status = run.exited(120)
+        fail.check(status == 0, f"exit status {status} after the cancel: {run.log()}")
+        fail.check(tree() == files, f"C:\\work after the cancel: {tree()}")
+        with tempfile.TemporaryDirectory() as tmp:
+            for key, exported in before.items():
+                fail.check(run.session.export(key, tmp) == exported, f"{key} differs after the cancel")
     finally:
         run.end()
 
@@ -470,7 +504,7 @@ def main(argv):
         if not x.display:
             fail("Xvfb did not start: " + open(os.path.join(logs, "xvfb.log"), errors="replace").read())
             return 1
-        for scenario in (install_by_keyboard, chooser_then_escape, failing_install):
+        for scenario in (install_by_keyboard, chooser_then_escape, failing_install, cancel_by_close_box):
             before = len(fail)
             try:
                 scenario(args, x, fail)
