@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wine/prefix.h"
+
+#include "support/machine_record.h"
+
 #include "app/config_expected.h"
 #include "support/host_files.h"
 #include "support/payload_check.h"
@@ -304,6 +308,26 @@ TEST_F(InstallerWindow, AnInstallErrorShowsInItsMessageBox) {
     screen->Keys({"Return"});
     EXPECT_TRUE(WaitForFinishPage(window)) << Log();
     EXPECT_TRUE(fs::exists(DriveC() / "Kodrix" / "uninstall.dat"));
+}
+
+// The close box during the install asks whether to stop; Tak stops it, takes back what
+// it did and closes the window: the registry and drive C: as before.
+TEST_F(InstallerWindow, TheCloseBoxDuringTheInstallAsksAndTakesEverythingBack) {
+    // Folders for the tool search to walk: the install takes long enough to be caught.
+    for (int i = 0; i < 3000; ++i) fs::create_directories(DriveC() / "work" / "many" / std::to_string(i));
+    plat::SetPrefixPath(wine->Path());
+    const std::string before = testsupport::RecordRegistry() + testsupport::RecordFiles(DriveC());
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty()) << Log();
+    screen->Keys({"Return"});  // Dalej
+    screen->Xdo({"key", "Return"});  // the install, into the folder the box offers, and at once
+    screen->CloseBox(window);
+    const std::string question = screen->WaitForWindow(ErrorBox, 30);
+    ASSERT_FALSE(question.empty()) << Log();
+    Shot(question, "stop_question");
+    screen->Keys({"Return"});  // Tak
+    EXPECT_EQ(installer->Wait(60), 0) << Log();
+    EXPECT_EQ(testsupport::RecordRegistry() + testsupport::RecordFiles(DriveC()), before);
 }
 
 TEST_F(InstallerWindow, WithoutADisplayTheProgramSaysSo) {

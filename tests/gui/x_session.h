@@ -88,6 +88,8 @@ public:
     void Click(const std::string& window, int x, int y, int count = 1) const;
     void Keys(const std::vector<std::string>& keys) const;
     void Type(const std::string& text) const;
+    // The title bar's close box: the window manager's WM_DELETE_WINDOW message.
+    void CloseBox(const std::string& window) const;
     // The window's client area as a PNG at pngPath, read back as pixels.
     Image Shot(const std::string& window, const std::string& pngPath) const;
 
