@@ -19,9 +19,6 @@ namespace app {
 
 namespace {
 
-// Where the test pass decodes each entry, beside the temporary archive.
-constexpr const char* ScratchFile = "kodrix.chk";
-
 // An archive of no entries is its end record alone ("PK\5\6", no comment), which the
 // directory walk does not take for an archive.
 bool IsEmptyArchive(const std::vector<unsigned char>& bytes) {
@@ -48,8 +45,6 @@ InstallError Damaged(const std::string& name, const char* reason) {
     plat::NoteHostFailure(text::TempArchive, name + ": " + reason);
     return InstallError(Formatted(text::PayloadDamaged, {name}));
 }
-
-bool IsFolderName(const std::string& name) { return !name.empty() && name.back() == '\\'; }
 
 bool WillExtract(const ziparchive::ListedEntry& entry, const std::string& targetFolder) {
     return ziparchive::IsSafeEntryName(entry.Name) && !entry.Overlaps &&
@@ -88,22 +83,11 @@ void PayloadArchive::Test() const {
         plat::NoteHostFailure(text::TempArchive, "no whole archive directory");
         throw InstallError(text::PayloadUnreadable);
     }
-    // The scratch goes whatever happens, without hiding the failure being reported.
-    struct Scratch {
-        ~Scratch() {
-            const plat::HostFailure kept = plat::LastHostFailure();
-            plat::RemoveFile(ScratchFile);
-            plat::ClearHostFailure();
-            if (!kept.Reason.empty()) plat::NoteHostFailure(kept.Path, kept.Reason);
-        }
-    } scratch;
     unzip::Decoder& decoder = unzip::ThisThreadDecoder();
     for (const ziparchive::ListedEntry& entry : entries_) {
         if (!ziparchive::IsSafeEntryName(entry.Name)) throw Damaged(entry.Name, "a name that leaves the install folder");
         if (entry.Overlaps) throw Damaged(entry.Name, "data shared with another entry");
-        if (IsFolderName(entry.Name)) continue;
-        const int result = decoder.ExtractEntry(text::TempArchive, ScratchFile, 0, ziparchive::RecordOf(entry));
-        if (result == unzip::ExtractWriteFailed) throw FileError(plat::IoDiskFull, "write", ScratchFile);
+        const int result = decoder.TestEntry(text::TempArchive, ziparchive::RecordOf(entry));
         if (result != unzip::ExtractOk) throw Damaged(entry.Name, DamageReason(result));
     }
 }

@@ -19,8 +19,7 @@ public:
     PayloadArchive(const PayloadArchive&) = delete;
     PayloadArchive& operator=(const PayloadArchive&) = delete;
 
-    // Decodes every entry (to a scratch file beside the archive) and checks it against its
-    // CRC-32. Raises InstallError when an entry is damaged or would be refused, or when the
+    // Decodes every entry, writing nothing, and checks it against its CRC-32. Raises InstallError when an entry is damaged or would be refused, or when the
     // directory cannot be read to its end.
     void Test() const;
     // Raises InstallError when an entry would land on one of the installer's own files in

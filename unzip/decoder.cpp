@@ -191,19 +191,21 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
     s.BytesConsumed = 0;
     s.ArchiveFile.Seek(dataStart);
 
-    // The output file, or for a folder entry the folders only.
+    // The output file, or for a folder entry the folders only; nothing for a test.
     std::string path = outputPath;
-    if ((attributes & AttrDirectory) && !path.empty() && path.back() != '\\') path += '\\';
-    if (path.size() > MaxPathLength) return ExtractWriteFailed;
-    const bool folderEntry = !path.empty() && path.back() == '\\';
-    int created = folderEntry ? int(plat::IoPathNotFound) : s.OutputFile.Create(path);
-    if (created == plat::IoPathNotFound) {
-        MakeFoldersFor(path);
-        if (folderEntry) return ExtractOk;
-        created = s.OutputFile.Create(path);
+    if (!s.DiscardOutput) {
+        if ((attributes & AttrDirectory) && !path.empty() && path.back() != '\\') path += '\\';
+        if (path.size() > MaxPathLength) return ExtractWriteFailed;
+        const bool folderEntry = !path.empty() && path.back() == '\\';
+        int created = folderEntry ? int(plat::IoPathNotFound) : s.OutputFile.Create(path);
+        if (created == plat::IoPathNotFound) {
+            MakeFoldersFor(path);
+            if (folderEntry) return ExtractOk;
+            created = s.OutputFile.Create(path);
+        }
+        if (created != plat::IoOk) return ExtractWriteFailed;
+        call.OutputCreated(path);
     }
-    if (created != plat::IoOk) return ExtractWriteFailed;
-    call.OutputCreated(path);
 
     s.InputExhausted = false;
     s.NotifyWindow = notifyWindow;
@@ -219,6 +221,10 @@ int Decoder::Extract(const char* archivePath, const char* outputPath, std::uint1
     s.CrcRegister = ~s.CrcRegister;
     s.ArchiveFile.Close();
 
+    if (s.DiscardOutput) {
+        if (result == ExtractOk && expectedCrc != s.CrcRegister) return ExtractCrcMismatch;
+        return result;
+    }
     s.OutputFile.SetDosTime(dosDateTime);  // failures are ignored
     // Through the open file, so that the path is not resolved again; failures are ignored.
     if (result == ExtractOk && expectedCrc == s.CrcRegister) s.OutputFile.WriteAttributes(attributes);
@@ -266,6 +272,15 @@ int Decoder::ExtractEntry(const char* archivePath, const char* outputPath, std::
 int Decoder::ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
                           const EntryRecord& record) {
     return Guarded(archivePath, outputPath, attributes, record.HeaderOffset, &record, 0, 0);
+}
+
+int Decoder::TestEntry(const char* archivePath, const EntryRecord& record) {
+    struct Discarding {
+        explicit Discarding(DecoderState& s) : s_(s) { s_.DiscardOutput = true; }
+        ~Discarding() { s_.DiscardOutput = false; }
+        DecoderState& s_;
+    } discarding(state_);
+    return Guarded(archivePath, "", 0, record.HeaderOffset, &record, 0, 0);
 }
 
 Decoder& ThisThreadDecoder() {

@@ -49,6 +49,10 @@ public:
     int ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
                      const EntryRecord& record);
 
+    // The same checks as that extraction, with the output summed and written nowhere: a
+    // test of the entry's data. A folder entry is tested like a file of no bytes.
+    int TestEntry(const char* archivePath, const EntryRecord& record);
+
     // Keeps the archive open from one entry to the next while on, for a run of entries
     // of one archive; off closes it.
     void HoldArchive(bool on) { state_.ArchiveFile.Hold(on); }

@@ -77,7 +77,7 @@ bool DecoderState::WriteOutput(const std::uint8_t* block, std::uint16_t n) {
         OutputOverrun = true;
         return false;
     }
-    const bool written = OutputFile.Write(block, n) == plat::IoOk;
+    const bool written = DiscardOutput || OutputFile.Write(block, n) == plat::IoOk;
     UpdateCrc(block, n);
     return written;
 }

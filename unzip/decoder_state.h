@@ -66,6 +66,8 @@ struct DecoderState {
     std::int64_t OutputWritten = 0;
     bool OutputOverrun = false;
     std::vector<WriteRecord>* WriteLog = nullptr;  // tests: every write is added (kept across entries)
+    // A test of the entry: its output is counted and summed, and written nowhere.
+    bool DiscardOutput = false;
 
     // --- Progress and the user interface -------------------------------------------------
     bool AbortFlag = false;

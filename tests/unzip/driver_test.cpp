@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "archive/extractall.h"
 #include "engine_fixture.h"
+#include "support/host_files.h"
 #include "platform/clock.h"
 #include "platform/fileinfo.h"
 #include "platform/io_error.h"
@@ -90,6 +92,43 @@ TEST_F(DriverTest, CrcMismatchLeavesNoFile) {
         EXPECT_EQ(Extract(Archive(item)), ExtractCrcMismatch) << method;
         EXPECT_FALSE(HostExists("out.bin"));
     }
+}
+
+// A test of an entry runs the extraction's checks and writes nothing: no output file, no
+// folder, whatever the result.
+TEST_F(DriverTest, TestEntryChecksTheDataAndWritesNothing) {
+    const Bytes text = MakeContent(Content::Text, 70000);
+    ZipItem badCrc = Item("Data/bad.txt", 8, text);
+    badCrc.crc = 0x12345678;
+    ZipItem cut = Item("Data/cut.txt", 8, text);
+    Bytes packed = testsupport::RawDeflate(text);
+    packed.resize(packed.size() / 2);
+    cut.packed = packed;
+    struct Case {
+        const char* what;
+        ZipItem item;
+        int expected;
+    };
+    const Case cases[] = {
+        {"stored", Item("Data/a.txt", 0, text), ExtractOk},
+        {"deflated", Item("Data/b.txt", 8, text), ExtractOk},
+        {"a folder", Item("Data/Sub/", 0, {}), ExtractOk},
+        {"a CRC that does not match", badCrc, ExtractCrcMismatch},
+        {"deflated data cut in half", cut, ExtractReadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipBuilder zip;
+        zip.Add(c.item);
+        WriteArchive(zip);
+        std::vector<ziparchive::ListedEntry> list;
+        ASSERT_EQ(ziparchive::ListEntries("C:\\a.zip", list), ziparchive::ListResult::Complete);
+        EXPECT_EQ(decoder_.TestEntry("C:\\a.zip", ziparchive::RecordOf(list.at(0))), c.expected);
+        EXPECT_EQ(testsupport::ListTree(Host()), std::vector<std::string>{"a.zip"});
+    }
+    // The decoder extracts as before afterwards.
+    EXPECT_EQ(Extract(Archive(Item("e", 8, text))), ExtractOk);
+    EXPECT_EQ(Output(), text);
 }
 
 TEST_F(DriverTest, EmptyStoredEntryGivesEmptyFile) {
