@@ -1,5 +1,7 @@
 #include "app/install_record.h"
 
+#include "app/tab_fields.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -10,17 +12,6 @@ namespace {
 constexpr std::string_view FirstLine = "Kodrix install record 1";
 constexpr std::string_view FinishedLine = "finished";
 constexpr std::string_view HiveName = "HKCU";
-
-// The line's fields between tabs.
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string_view::npos) return fields;
-        start = tab + 1;
-    }
-}
 
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value, int base) {
@@ -78,7 +69,7 @@ std::optional<InstallRecord> ParseInstallRecord(const std::vector<std::string>& 
     InstallRecord record;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (record.Finished) return std::nullopt;  // nothing follows the finish mark
-        const std::vector<std::string_view> f = Fields(lines[i]);
+        const std::vector<std::string_view> f = TabFields(lines[i]);
         const std::string_view kind = f[0];
         if (kind == FinishedLine && f.size() == 1) {
             record.Finished = true;

@@ -1,5 +1,7 @@
 #include "app/registry_snapshot.h"
 
+#include "app/tab_fields.h"
+
 #include <array>
 #include <charconv>
 
@@ -51,7 +53,7 @@ std::string Hex(const std::string& bytes) {
     return hex;
 }
 
-std::optional<std::string> Unhex(const std::string& hex) {
+std::optional<std::string> Unhex(std::string_view hex) {
     if (hex.size() % 2) return std::nullopt;
     std::string bytes(hex.size() / 2, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -63,16 +65,7 @@ std::optional<std::string> Unhex(const std::string& hex) {
     return bytes;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
-std::optional<std::uint32_t> Number(const std::string& text) {
+std::optional<std::uint32_t> Number(std::string_view text) {
     std::uint32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
@@ -87,7 +80,7 @@ const char* RootName(plat::RegistryRoot root) {
     return "?";
 }
 
-std::optional<plat::RegistryRoot> RootFromName(const std::string& name) {
+std::optional<plat::RegistryRoot> RootFromName(std::string_view name) {
     for (const RootNameEntry& entry : RootNames)
         if (name == entry.Name) return entry.Root;
     return std::nullopt;
@@ -144,16 +137,16 @@ std::vector<std::string> SnapshotLines(const RegistrySnapshot& snapshot) {
 
 std::optional<RegistrySnapshot> ParseSnapshot(const std::vector<std::string>& lines, std::size_t& at) {
     if (at >= lines.size()) return std::nullopt;
-    const std::vector<std::string> head = Fields(lines[at]);
+    const std::vector<std::string_view> head = TabFields(lines[at]);
     if (head.size() != 5 || head[0] != TreeTag || head[2].empty()) return std::nullopt;
     const auto root = RootFromName(head[1]);
     const auto keyCount = Number(head[4]);
     if (!root || !keyCount || (head[3] != PresentWord && head[3] != AbsentWord)) return std::nullopt;
-    RegistrySnapshot snapshot{*root, head[2], head[3] == PresentWord, {}};
+    RegistrySnapshot snapshot{*root, std::string(head[2]), head[3] == PresentWord, {}};
     std::size_t next = at + 1;
     for (std::uint32_t k = 0; k < *keyCount; ++k) {
         if (next >= lines.size()) return std::nullopt;
-        const std::vector<std::string> keyFields = Fields(lines[next++]);
+        const std::vector<std::string_view> keyFields = TabFields(lines[next++]);
         if (keyFields.size() != 3 || keyFields[0] != KeyTag) return std::nullopt;
         const auto path = Unhex(keyFields[1]);
         const auto valueCount = Number(keyFields[2]);
@@ -161,7 +154,7 @@ std::optional<RegistrySnapshot> ParseSnapshot(const std::vector<std::string>& li
         SnapshotKey key{*path, {}};
         for (std::uint32_t v = 0; v < *valueCount; ++v) {
             if (next >= lines.size()) return std::nullopt;
-            const std::vector<std::string> valueFields = Fields(lines[next++]);
+            const std::vector<std::string_view> valueFields = TabFields(lines[next++]);
             if (valueFields.size() != 4 || valueFields[0] != ValueTag) return std::nullopt;
             const auto name = Unhex(valueFields[1]);
             const auto type = Number(valueFields[2]);

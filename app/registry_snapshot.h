@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/registry.h"
@@ -52,6 +53,6 @@ std::optional<RegistrySnapshot> ParseSnapshot(const std::vector<std::string>& li
 
 // "HKCU", "HKCR", "HKLM", and back.
 const char* RootName(plat::RegistryRoot root);
-std::optional<plat::RegistryRoot> RootFromName(const std::string& name);
+std::optional<plat::RegistryRoot> RootFromName(std::string_view name);
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/undo_journal.h"
 
+#include "app/tab_fields.h"
+
 
 namespace app {
 
@@ -10,16 +12,6 @@ constexpr std::string_view FolderTag = "folder";
 constexpr std::string_view FileTag = "file";
 constexpr std::string_view AsideTag = "aside";
 constexpr std::string_view FinishedLine = "finished";
-
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string_view::npos) return fields;
-        start = tab + 1;
-    }
-}
 
 std::string Line(std::string_view tag, std::string_view a, std::string_view b = {}) {
     std::string line(tag);
@@ -74,7 +66,7 @@ std::optional<UndoJournal> ParseUndoJournal(const std::vector<std::string>& line
             journal.Finished = true;
             break;
         }
-        const std::vector<std::string_view> fields = Fields(lines[at]);
+        const std::vector<std::string_view> fields = TabFields(lines[at]);
         if (fields[0] == "tree") {
             std::optional<RegistrySnapshot> snapshot = ParseSnapshot(lines, at);
             if (!snapshot) return std::nullopt;

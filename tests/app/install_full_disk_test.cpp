@@ -21,25 +21,41 @@ namespace fs = std::filesystem;
 using apptest::InstallTest;
 using testsupport::ZipBuilder;
 
+// A small tmpfs on the Linux host, mounted for the test and gone after it.
+class SmallDiskTest : public InstallTest {
+protected:
+    // Mounts one of size (as mount's "size=" takes it) at the test's folder name; false
+    // where mounting is not allowed.
+    bool Mount(const std::string& name, const std::string& size) {
+        const std::string folder = temp_.Host(name);
+        fs::create_directories(folder);
+        const std::string command = "mount -t tmpfs -o size=" + size + " tmpfs '" + folder + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return false;
+        mount_ = folder;
+        return true;
+    }
+    void TearDown() override {
+        InstallTest::TearDown();
+        if (!mount_.empty()) std::system(("umount -l '" + mount_ + "'").c_str());
+    }
+    // Fills what is left of the disk, as another program would.
+    void Fill() const {
+        std::ofstream filler(mount_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    std::string mount_;
+};
+
 // A disk of 256 KB, smaller than any payload here.
-class FullDiskTest : public InstallTest {
+class FullDiskTest : public SmallDiskTest {
 protected:
     void SetUp() override {
         InstallTest::SetUp();
-        mount_ = temp_.Host("small");
-        fs::create_directories(mount_);
-        const std::string command = "mount -t tmpfs -o size=256k tmpfs '" + mount_ + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) {
-            mount_.clear();
-            GTEST_SKIP() << "cannot mount a small file system here";
-        }
+        if (!Mount("small", "256k")) GTEST_SKIP() << "cannot mount a small file system here";
         plat::MapDrive('S', mount_);
     }
-    void TearDown() override {
-        if (!mount_.empty()) std::system(("umount -l '" + mount_ + "'").c_str());
-        InstallTest::TearDown();
-    }
-    std::string mount_;
 };
 
 // Random bytes do not compress: each entry takes its full size on the disk.
@@ -71,31 +87,13 @@ TEST_F(FullDiskTest, TooLittleSpaceIsRefusedUpFront) {
 
 // Another program fills the disk while the payload is unpacked, at the first, a middle
 // or the last entry: the install fails and is undone, down to the folder it made.
-class FilledDiskTest : public InstallTest {
+class FilledDiskTest : public SmallDiskTest {
 protected:
     void SetUp() override {
         InstallTest::SetUp();
-        mount_ = temp_.Host("filled");
-        fs::create_directories(mount_);
-        const std::string command = "mount -t tmpfs -o size=8m tmpfs '" + mount_ + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) {
-            mount_.clear();
-            GTEST_SKIP() << "cannot mount a small file system here";
-        }
+        if (!Mount("filled", "8m")) GTEST_SKIP() << "cannot mount a small file system here";
         plat::MapDrive('S', mount_);
     }
-    void TearDown() override {
-        if (!mount_.empty()) std::system(("umount -l '" + mount_ + "'").c_str());
-        InstallTest::TearDown();
-    }
-    // Fills what is left of the disk.
-    void Fill() const {
-        std::ofstream filler(mount_ + "/filler", std::ios::binary);
-        const std::string block(1 << 16, 'f');
-        while (filler.write(block.data(), block.size())) {
-        }
-    }
-    std::string mount_;
 };
 
 TEST_F(FilledDiskTest, AFullDiskDuringTheUnpackingIsUndone) {
@@ -141,17 +139,11 @@ TEST_F(FullDiskTest, AFullDiskForTheTemporaryArchiveRemovesIt) {
 // The prefix's own disk is full: the registry files cannot be saved, while drive C: has
 // room. The install fails at its first save and is undone; the files on the disk never
 // changed, so nothing of the registry needs saving to be as before.
-class FullRegistryDiskTest : public InstallTest {
+class FullRegistryDiskTest : public SmallDiskTest {
 protected:
     void SetUp() override {
         InstallTest::SetUp();
-        mount_ = temp_.Host("registry");
-        fs::create_directories(mount_);
-        const std::string command = "mount -t tmpfs -o size=1m tmpfs '" + mount_ + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) {
-            mount_.clear();
-            GTEST_SKIP() << "cannot mount a small file system here";
-        }
+        if (!Mount("registry", "1m")) GTEST_SKIP() << "cannot mount a small file system here";
         const std::string driveC = Host("C:\\");
         plat::SetPrefixPath(mount_ + "/prefix");
         plat::OpenMachine();
@@ -164,17 +156,8 @@ protected:
         ASSERT_TRUE(classes.OpenKey(".php", true));
         classes.WriteString("", "phpfile");
         classes.CloseKey();
-        // What is left of the disk is filled.
-        std::ofstream filler(mount_ + "/filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), block.size())) {
-        }
+        Fill();
     }
-    void TearDown() override {
-        InstallTest::TearDown();
-        if (!mount_.empty()) std::system(("umount -l '" + mount_ + "'").c_str());
-    }
-    std::string mount_;
 };
 
 TEST_F(FullRegistryDiskTest, ARegistryThatCannotBeSavedIsUndone) {

@@ -48,11 +48,7 @@ class InterruptedInstall : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(e2e::InstallerPath())) << "build the kodrix-setup target first";
-        plat::SetPrefixPath(temp.Host("prefix"));
-        plat::OpenMachine();
-        plat::ClearDrives();
-        fs::remove(fs::path(temp.Host("prefix")) / "dosdevices" / "z:");  // the host's root
-        fs::create_directories(DriveC() / "praca");
+        e2e::OpenBarePrefix(temp.Host("prefix"));
         const fs::path zip = temp.Path() / "payload.zip";
         testsupport::WriteFileBytes(zip.string(), ManyEntries());
         installer = (temp.Path() / "kodrix-setup").string();

@@ -46,11 +46,7 @@ class SilentErrors : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(e2e::InstallerPath())) << "build the kodrix-setup target first";
-        plat::SetPrefixPath(temp.Host("prefix"));
-        plat::OpenMachine();
-        plat::ClearDrives();
-        fs::remove(fs::path(temp.Host("prefix")) / "dosdevices" / "z:");  // the host's root
-        fs::create_directories(DriveC() / "praca");
+        e2e::OpenBarePrefix(temp.Host("prefix"));
     }
     fs::path DriveC() const { return fs::path(temp.Host("prefix")) / "drive_c"; }
     std::vector<std::string> Env() const {
