@@ -51,7 +51,7 @@ void Installer::CheckBeforeChanges() {
         installed && IsLaterVersion(*installed, text::ProductVersion) && !(AllowDowngrade && AllowDowngrade(*installed)))
         throw NewerVersionInstalled(Formatted(text::NewerInstalled, {*installed}));
     if (plat::FileInUse(targetFolder_ + text::ProgramFile))
-        throw InstallError(Formatted(text::EditorRunning, {ShownFolder()}));
+        throw InstallError(Formatted(text::EditorRunningInFolder, {ShownFolder()}));
 
     payload_ = std::make_unique<PayloadArchive>(LoadPayload ? LoadPayload()
                                                             : plat::LoadModuleResource(PayloadId, PayloadType));

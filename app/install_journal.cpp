@@ -52,24 +52,10 @@ std::string Describe(const std::vector<LeftBehind>& left) {
 
 // A run that was killed left its journal: it is finished or undone before anything else.
 void Installer::WithdrawUnfinished() {
-    const std::string path = JournalPath(targetFolder_);
-    const TextLines lines = ReadTextLines(path, MaxJournalBytes);
-    if (lines.Result == LinesResult::Missing) {
-        plat::ClearHostFailure();  // no journal is no failure
-        return;
-    }
-    const std::optional<UndoJournal> journal =
-        lines.Result == LinesResult::Ok ? ParseUndoJournal(lines.Lines) : std::nullopt;
-    if (!journal) {
-        failureDetail_ = path + ": damaged";
-        throw InstallError(Formatted(text::UnfinishedNotWithdrawn, {ShownFolder()}));
-    }
-    const std::vector<LeftBehind> left =
-        journal->Finished ? DiscardUndo(journal->Steps, path) : Withdraw(journal->Steps, path);
-    if (!left.empty()) {
-        failureDetail_ = Describe(left);
-        throw InstallError(Formatted(text::UnfinishedNotWithdrawn, {ShownFolder()}));
-    }
+    const UnfinishedInstall unfinished = SettleUnfinishedInstall(targetFolder_);
+    if (unfinished.Left.empty()) return;
+    failureDetail_ = Describe(unfinished.Left);
+    throw InstallError(Formatted(text::UnfinishedNotWithdrawn, {ShownFolder()}));
 }
 
 // The install folder and the journal in it: the first changes. The folder is made one
@@ -83,6 +69,8 @@ void Installer::BeginJournal(bool makeFolder) {
     try {
         journal_.Create(JournalPath(targetFolder_));
         if (makeFolder) Journal(MadeFolder{targetFolder_});
+        // The temporary archive goes at the end in any case; after a kill, with the rest.
+        if (const auto archive = plat::FullWindowsPath(text::TempArchive)) Journal(MadeFile{*archive});
     } catch (const plat::IoError&) {
         failureDetail_ = plat::DescribeHostFailure();
         journal_.Close();

@@ -16,7 +16,7 @@ inline constexpr const char* PayloadOwnFile =
 // Needed and free space, each as "12,3 MB".
 inline constexpr const char* NoSpace =
     "Za ma\xB3o miejsca na dysku %s: potrzeba %s, wolne %s. Zwolnij miejsce i spr\xF3" "buj ponownie.";  // mało, spróbuj
-inline constexpr const char* EditorRunning =
+inline constexpr const char* EditorRunningInFolder =
     "Program Kodrix jest uruchomiony z katalogu %s. Zamknij go i spr\xF3" "buj ponownie.";
 inline constexpr const char* TargetIsFile =
     "Nie mo\xBF" "na utworzy\xE6 katalogu %s: w jego miejscu jest plik.";  // można utworzyć

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/safety_texts.h"
+#include "app/text_lines.h"
 #include "platform/file.h"
 #include "platform/fileinfo.h"
 #include "platform/host_failure.h"
@@ -107,6 +109,19 @@ std::vector<LeftBehind> DiscardUndo(const std::vector<UndoStep>& steps, const st
     plat::ClearHostFailure();
     undo.Check(journalPath, plat::RemoveFile(journalPath));
     return left;
+}
+
+UnfinishedInstall SettleUnfinishedInstall(const std::string& folder) {
+    const std::string path = folder + text::UndoFile;
+    const TextLines lines = ReadTextLines(path, MaxJournalBytes);
+    if (lines.Result == LinesResult::Missing) {
+        plat::ClearHostFailure();  // no journal is no failure
+        return {};
+    }
+    const std::optional<UndoJournal> journal =
+        lines.Result == LinesResult::Ok ? ParseUndoJournal(lines.Lines) : std::nullopt;
+    if (!journal) return {true, true, {{path, "damaged"}}};
+    return {true, false, journal->Finished ? DiscardUndo(journal->Steps, path) : Withdraw(journal->Steps, path)};
 }
 
 std::string AsideName(const std::string& path) {

@@ -24,6 +24,15 @@ std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::
 // not be removed (the install itself stands).
 std::vector<LeftBehind> DiscardUndo(const std::vector<UndoStep>& steps, const std::string& journalPath);
 
+// What became of an install that a kill stopped part way, found by its journal in the
+// install folder: finished (its journal is marked so) or undone.
+struct UnfinishedInstall {
+    bool Found = false;    // there was a journal
+    bool Damaged = false;  // it could not be read: nothing was done
+    std::vector<LeftBehind> Left;
+};
+UnfinishedInstall SettleUnfinishedInstall(const std::string& folder);
+
 // A set-aside name for path that nothing uses yet: "<path>.kxold", "<path>.kxold1", ...
 std::string AsideName(const std::string& path);
 

@@ -8,7 +8,9 @@
 #include "app/exit_status.h"
 #include "app/silent.h"
 #include "app/texts.h"
+#include "app/safety_texts.h"
 #include "app/uninstall/uninstall_texts.h"
+#include "app/withdraw.h"
 #include "app/uninstall/uninstaller.h"
 #include "app/uninstall_entry.h"
 #include "platform/dialogs.h"
@@ -161,7 +163,10 @@ int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFact
         return ExitStartFailed;
     }
     PlanReading reading = ReadUninstallPlan(*folder);
-    if (reading.Problem != PlanProblem::None) {
+    // An install that a kill stopped part way left its undo journal: it is taken back
+    // first (once the user has agreed), and what it replaced is then removed.
+    const bool unfinished = plat::ReadAttributes(*folder + text::UndoFile) != plat::InvalidFileAttributes;
+    if (reading.Problem != PlanProblem::None && !unfinished) {
         voice.Error(RefusalText(reading));
         return ExitRefused;
     }
@@ -179,6 +184,24 @@ int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFact
     std::string question = *folder;
     if (question.size() > 3) question.pop_back();
     if (!voice.Confirm(Format(text::UninstallQuestion, question))) return ExitCancelled;
+    if (unfinished) {
+        const UnfinishedInstall settled = SettleUnfinishedInstall(*folder);
+        if (!settled.Left.empty()) {
+            std::string message = Format(text::UnfinishedNotWithdrawn, question);
+            for (const LeftBehind& item : settled.Left) message += "\r\n" + item.Path + ": " + item.Reason;
+            voice.Error(message);
+            return settled.Damaged ? ExitRefused : ExitIncomplete;
+        }
+        reading = ReadUninstallPlan(*folder);
+        if (reading.Problem == PlanProblem::LogMissing) {  // nothing of an earlier install was there
+            voice.Report({});
+            return ExitDone;
+        }
+        if (reading.Problem != PlanProblem::None) {
+            voice.Error(RefusalText(reading));
+            return ExitRefused;
+        }
+    }
 
     Uninstaller uninstaller(std::move(reading.Plan));
     if (const auto self = plat::ProgramPath(); self && SameIgnoringCase(*self, *folder + text::UninstallProgram))

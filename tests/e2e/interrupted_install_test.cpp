@@ -138,6 +138,18 @@ TEST_F(InterruptedInstall, AfterAKillTheNextRunCleansUpAndInstalls) {
     EXPECT_EQ(Record(), before);
 }
 
+// The uninstall program, run after the kill instead of the installer, takes the unfinished
+// install back.
+TEST_F(InterruptedInstall, AfterAKillTheUninstallProgramTakesItBack) {
+    ForeignOwner();
+    const std::string before = Record();
+    RunAndSignal(SIGKILL, 150);
+    auto uninstall = testsupport::RunProcess(std::string(KX_BIN_DIR) + "/kodrix-uninstall",
+                                             {"--silent", "--dir=C:\\K"}, Env());
+    EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
+    EXPECT_EQ(Record(), before);
+}
+
 // Another install holds the machine: this one refuses before it changes anything.
 TEST_F(InterruptedInstall, ASecondInstallerIsToldThatAnotherIsRunning) {
     const std::string before = Record();
