@@ -58,8 +58,13 @@ protected:
              {std::vector<std::string>{"add", "HKCR\\" + extension, "/ve", "/d", owner, "/f"},
               {"add", "HKCR\\" + extension, "/v", "Content Type", "/d", "text/x-" + owner, "/f"},
               {"add", "HKCR\\" + extension + "\\OpenWithProgids", "/v", owner, "/t", "REG_NONE", "/f"},
-              {"add", "HKCR\\" + extension + "\\ShellNew", "/v", "NullFile", "/d", "", "/f"}})
-            ASSERT_EQ(wine->Reg(add).status, 0);
+              {"add", "HKCR\\" + extension + "\\ShellNew", "/v", "NullFile", "/d", "", "/f"}}) {
+            // As with the exports, Wine's reg has been seen to fail now and then on a busy
+            // machine; a change it did not make is made again.
+            int status = wine->Reg(add).status;
+            for (int attempt = 1; attempt < 3 && status != 0; ++attempt) status = wine->Reg(add).status;
+            ASSERT_EQ(status, 0);
+        }
     }
 
     std::unique_ptr<testsupport::WinePrefix> wine;
