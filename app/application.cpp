@@ -57,16 +57,22 @@ void PrintUsage(std::ostream& out) {
            "Installs Kodrix v2.5. Without options the installer window opens.\n"
            "\n"
            "  --silent       install without a window: the same steps, with the status\n"
-           "                 and progress lines printed here; exit status 0 on success,\n"
-           "                 1 with the error message otherwise\n"
+           "                 and progress lines printed here, errors on standard error\n"
            "  --dir=FOLDER   install folder for --silent, a Windows path (C:\\Kodrix) or a\n"
-           "                 host path (/opt/kodrix); default C:\\Kodrixv2.5\n"
+           "                 host path (/opt/kodrix); default the earlier install's folder,\n"
+           "                 else C:\\Kodrixv2.5\n"
            "  --help         this text\n"
            "\n"
            "The Windows switches: /S or /SILENT for --silent, /DIR=FOLDER for --dir, and\n"
            "/D=FOLDER, the rest of the line (spaces and all, unquoted), /? for --help.\n"
            "\n"
-           "On Linux the machine is the Wine prefix in $WINEPREFIX, or ~/.wine.\n";
+           "On Linux the machine is the Wine prefix in $WINEPREFIX, or ~/.wine.\n"
+           "\n"
+           "Exit status: 0 done; 1 bad command line or start-up; 2 cancelled (nothing changed,\n"
+           "or every change undone); 3 refused before the first change (another install\n"
+           "running, no space, the editor running, a damaged installer, an unusable folder,\n"
+           "the machine busy); 4 failed, every change undone; 5 failed, and what could not\n"
+           "be undone is named; 6 a later version is installed.\n";
 }
 
 void SetWindowRunner(WindowRunner runner) { Runner() = std::move(runner); }
