@@ -64,7 +64,8 @@ public:
     }
 
     bool Check(const std::string& path, int rc) {
-        if (rc == plat::IoOk || rc == plat::IoFileNotFound) return true;
+        // Nothing there, not even its folder, is as good as removed.
+        if (rc == plat::IoOk || rc == plat::IoFileNotFound || rc == plat::IoPathNotFound) return true;
         left_.push_back({path, Reason(rc)});
         return false;
     }

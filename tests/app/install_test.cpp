@@ -1,6 +1,7 @@
 // The install sequence in process, on a fresh machine, with payloads built by the test.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,29 +202,73 @@ TEST_F(InstallTest, AChecksRefusalWritesNothing) {
     ExpectReadyToTryAgain();
 }
 
-// A failure after the first change is undone: the machine's record is the one before,
-// the page says so in one line, and the window stays on it with its controls disabled.
+// A failure after the first change is undone, whichever step it meets: the machine's
+// record is the one before, the page says so in one line, and the window stays on it
+// with its controls disabled.
 TEST_F(InstallTest, AFailureAfterTheFirstChangeIsUndone) {
-    {
-        plat::TRegistry classes;
-        classes.SetRootKey(plat::RegistryRoot::ClassesRoot);
-        ASSERT_TRUE(classes.OpenKey(".php", true));
-        classes.WriteString("", "phpfile");
-        ASSERT_TRUE(classes.OpenKey("\\.cgi", true));
-        classes.WriteInteger("", 1);  // not text: the association test fails
-        classes.CloseKey();
-    }
+    auto setDefault = [](plat::RegistryRoot root, const std::string& key, const std::string& name,
+                         const std::string* text) {
+        plat::TRegistry reg;
+        reg.SetRootKey(root);
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        if (text)
+            reg.WriteString(name, *text);
+        else
+            reg.WriteInteger(name, 1);
+        reg.CloseKey();
+    };
+    const std::string phpfile = "phpfile";
+    setDefault(plat::RegistryRoot::ClassesRoot, "\\.php", "", &phpfile);  // a foreign owner, moved and put back
     fs::create_directories(Host("C:\\K"));
     Touch("C:\\K\\Kodrix.exe", "an older editor");
-    const std::string registry = testsupport::RecordRegistry();
-    const std::string files = testsupport::RecordFiles(Host("C:\\"));
-    EXPECT_EQ(Install("C:\\K"), "B\xB3\xB9" "d! Wyst\xB9pi\xB3 b\xB3\xB9" "d wzwi\xB9zany z rejestrem!");
-    EXPECT_EQ(testsupport::RecordRegistry(), registry);
-    EXPECT_EQ(testsupport::RecordFiles(Host("C:\\")), files);
-    EXPECT_EQ(ReadHost("C:\\K\\Kodrix.exe"), "an older editor");
-    EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Withdrawn);
-    EXPECT_EQ(form->StatusLine.Text, "Zmiany zosta\xB3y wycofane.");
-    ExpectStoppedOnTheInstallPage();
+    const std::string shellFolders = "\\Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    std::string desktop;
+    {
+        plat::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly(shellFolders));
+        desktop = reg.ReadString("Desktop");
+    }
+    const std::string missing = "C:\\brak\\Pulpit";
+    const std::string registryError = "B\xB3\xB9" "d! Wyst\xB9pi\xB3 b\xB3\xB9" "d wzwi\xB9zany z rejestrem!";
+    struct Case {
+        const char* what;
+        std::function<void()> fault, mend;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"an association whose key cannot be read",
+         [&] { setDefault(plat::RegistryRoot::ClassesRoot, "\\.cgi", "", nullptr); },
+         [] {
+             plat::TRegistry reg;
+             reg.SetRootKey(plat::RegistryRoot::ClassesRoot);
+             reg.DeleteKey("\\.cgi");
+             reg.CloseKey();
+         },
+         registryError},
+        {"a shortcut folder that is not there",
+         [&] { setDefault(plat::RegistryRoot::CurrentUser, shellFolders, "Desktop", &missing); },
+         [&] { setDefault(plat::RegistryRoot::CurrentUser, shellFolders, "Desktop", &desktop); },
+         "B\xB3\xB9" "d! Nie uda\xB3o si\xEA utworzy\xE6 skr\xF3tu C:\\brak\\Pulpit\\Kodrix.lnk!"},
+        {"a folder in the place of a file",
+         [&] { fs::create_directories(Host("C:\\K\\Data\\Pal1.pal")); },
+         [&] { fs::remove(Host("C:\\K\\Data\\Pal1.pal")), fs::remove(Host("C:\\K\\Data")); },
+         "B\xB3\xB9" "d! Nie uda\xB3" "o si\xEA rozpakowa\xE6 pliku Data\\Pal1.pal (b\xB3\xEA" "dnych plik\xF3w: 1)!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWindow();
+        c.fault();
+        const std::string registry = testsupport::RecordRegistry();
+        const std::string files = testsupport::RecordFiles(Host("C:\\"));
+        EXPECT_EQ(Install("C:\\K"), c.message);
+        EXPECT_EQ(testsupport::RecordRegistry(), registry);
+        EXPECT_EQ(testsupport::RecordFiles(Host("C:\\")), files);
+        EXPECT_EQ(ReadHost("C:\\K\\Kodrix.exe"), "an older editor");
+        EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Withdrawn);
+        EXPECT_EQ(form->StatusLine.Text, "Zmiany zosta\xB3y wycofane.");
+        ExpectStoppedOnTheInstallPage();
+        c.mend();
+    }
 }
 
 // Installing over an earlier install: its files are replaced, but one the user changed
