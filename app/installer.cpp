@@ -168,7 +168,6 @@ void Installer::Sequence(const std::string& folder) {
     CheckStop();
     BeginJournal(!plat::FolderExists(targetFolder_));
     changing_ = true;
-    PrepareRegistry();
 
     PrepareFile(targetFolder_ + text::LogFile);
     uninstallLog_.Rewrite(targetFolder_ + text::LogFile);
@@ -181,6 +180,9 @@ void Installer::Sequence(const std::string& folder) {
         for (const auto& step : steps_)
             if (const auto* folder = std::get_if<MadeFolder>(&step)) AddUniquePath(made, folder->Path);
         for (const std::string& folder : OutermostFirst(std::move(made))) record_.AddFolder(folder);
+        // The registry is first written after the unpacking; announced after the log and
+        // the record, it is put back before they go, which the undo removes last.
+        PrepareRegistry();
         SetStatus(text::Unpacking);
         PrepareExtraction();
         UnpackPayload();
