@@ -81,24 +81,28 @@ namespace {
 
 // Where the start-up and the unattended mode report: the standard streams where they
 // lead somewhere; a Windows program started without a console has none, and then what
-// would have been printed is shown in one message box when the program ends: the errors,
-// or the usage asked for. (An unattended install that went well shows nothing.)
+// would have been printed is shown in one message box when the program ends: the errors
+// of the command line, or the usage asked for, which a person typed. An unattended run
+// never waits for a person: its errors go into the exit status alone.
 class Reports {
 public:
     Reports() : streams_(plat::ErrorStreamIsOpen()) {}
     ~Reports() {
+        if (unattended_) return;
         if (!errors_.str().empty())
             plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(errors_.str()), text::AppTitle, plat::MbOk | plat::MbIconError);
         else if (showOutput_ && !output_.str().empty())
             plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(output_.str()), text::AppTitle, plat::MbOk | plat::MbIconInformation);
     }
     void ShowOutputAtEnd() { showOutput_ = true; }
+    void Unattended() { unattended_ = true; }
     std::ostream& Out() { return streams_ ? std::cout : output_; }
     std::ostream& Err() { return streams_ ? std::cerr : errors_; }
 
 private:
     bool streams_;
     bool showOutput_ = false;
+    bool unattended_ = false;
     std::ostringstream output_;
     std::ostringstream errors_;
 };
@@ -115,6 +119,7 @@ int Run(const Options& options, Reports& reports) {
         PrintUsage(reports.Out());
         return 0;
     }
+    if (options.Silent) reports.Unattended();
     // One install or uninstall at a time: each reads the registry files, changes them and
     // saves its own copy. The lock is held until the program ends.
     std::optional<plat::MachineLock> machineLock;

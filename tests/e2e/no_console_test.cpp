@@ -10,6 +10,9 @@
 
 #include "app/application.h"
 #include "platform/dialogs.h"
+#include "platform/wine/prefix.h"
+#include "platform/winpath.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -67,6 +70,19 @@ TEST(NoConsole, WhatWouldHaveBeenPrintedIsShownInOneBox) {
         EXPECT_EQ(boxes[0].flags, c.icon) << c.args[0];
         for (const std::string& text : c.shown) EXPECT_NE(boxes[0].text.find(text), std::string::npos) << text << " in " << boxes[0].text;
     }
+}
+
+// An unattended run never waits for a person: its failure is in the exit status alone.
+TEST(NoConsole, AnUnattendedFailureShowsNoBox) {
+    testsupport::TempDir temp;
+    plat::SetPrefixPath(temp.Host("prefix"));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--silent", "--dir=C:\\Nowy\\Pod"},
+                                                 {"/S", "/D=C:\\Nowy\\Pod"}}) {
+        int status = -1;
+        EXPECT_TRUE(BoxesWithoutErrorStream(args, status).empty()) << args[0];
+        EXPECT_EQ(status, 3) << args[0];
+    }
+    plat::ClearDrives();
 }
 
 TEST(NoConsole, WithStandardErrorNoBoxIsShown) {
