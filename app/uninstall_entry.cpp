@@ -1,5 +1,7 @@
 #include "app/uninstall_entry.h"
 
+#include <ctime>
+
 #include "app/folder_text.h"
 #include "app/texts.h"
 #include "platform/registry.h"
@@ -10,6 +12,14 @@ namespace {
 
 constexpr const char* LocationValue = "InstallLocation";
 constexpr const char* VersionValue = "DisplayVersion";
+
+// The local date as the list of installed programs keeps it: "YYYYMMDD".
+std::string TodayAsDigits() {
+    const std::time_t now = std::time(nullptr);
+    char text[16] = "";
+    if (const std::tm* local = std::localtime(&now)) std::strftime(text, sizeof text, "%Y%m%d", local);
+    return text;
+}
 
 }  // namespace
 
@@ -30,6 +40,13 @@ void WriteUninstallEntry(const UninstallEntry& entry) {
     reg.WriteInteger("EstimatedSize", static_cast<std::int32_t>((entry.InstalledBytes + 1023) / 1024));
     reg.WriteInteger("NoModify", 1);
     reg.WriteInteger("NoRepair", 1);
+    // What deployment tools read to tell whether a machine is up to date.
+    reg.WriteString("InstallDate", TodayAsDigits());
+    reg.WriteString("URLInfoAbout", text::HomePage);
+    const std::string version = text::ProductVersion;
+    const std::size_t dot = version.find('.');
+    reg.WriteInteger("VersionMajor", std::stoi(version.substr(0, dot)));
+    reg.WriteInteger("VersionMinor", dot == std::string::npos ? 0 : std::stoi(version.substr(dot + 1)));
     reg.CloseKey();  // here, so that a failed save is reported
 }
 

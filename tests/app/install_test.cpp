@@ -330,6 +330,31 @@ TEST_F(InstallTest, InstallingOverAnEarlierInstall) {
     EXPECT_EQ(classes.ReadString(""), "phpfile");
 }
 
+// The entry in the list of installed programs, with what deployment tools read.
+TEST_F(InstallTest, TheListOfInstalledProgramsHasTheEntry) {
+    ASSERT_EQ(Install("C:\\K"), "");
+    plat::TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kodrix2.5"));
+    const std::pair<const char*, const char*> texts[] = {
+        {"DisplayName", "Kodrix v2.5"},
+        {"DisplayVersion", "2.5"},
+        {"Publisher", "Velmor"},
+        {"InstallLocation", "C:\\K"},
+        {"DisplayIcon", "C:\\K\\Kodrix.exe,0"},
+        {"UninstallString", "\"C:\\K\\Uninstall.exe\""},
+        {"QuietUninstallString", "\"C:\\K\\Uninstall.exe\" /S"},
+        {"URLInfoAbout", "http://www.kodrix.velmor.pl/"},
+    };
+    for (const auto& [name, value] : texts) EXPECT_EQ(reg.ReadString(name), value) << name;
+    const std::pair<const char*, int> numbers[] = {{"NoModify", 1}, {"NoRepair", 1}, {"VersionMajor", 2}, {"VersionMinor", 5}};
+    for (const auto& [name, value] : numbers) EXPECT_EQ(reg.ReadInteger(name), value) << name;
+    EXPECT_GE(reg.ReadInteger("EstimatedSize"), 3);  // kilobytes, rounded up
+    const std::string date = reg.ReadString("InstallDate");
+    EXPECT_EQ(date.size(), 8u) << date;
+    EXPECT_EQ(date.find_first_not_of("0123456789"), std::string::npos) << date;
+    EXPECT_EQ(date.rfind("20", 0), 0u) << date;
+}
+
 // A later version in the list of installed programs is replaced only when the user says so.
 TEST_F(InstallTest, ALaterVersionIsReplacedOnlyWhenTheUserSaysSo) {
     {
