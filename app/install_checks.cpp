@@ -33,10 +33,6 @@ std::string Megabytes(std::uint64_t bytes) {
     return text;
 }
 
-bool IsFolder(std::uint32_t attributes) {
-    return attributes != plat::InvalidFileAttributes && (attributes & plat::AttrDirectory);
-}
-
 }  // namespace
 
 // The install folder as the folder box shows it: without its closing backslash, but for
@@ -45,7 +41,7 @@ std::string Installer::ShownFolder() const { return app::ShownFolder(targetFolde
 
 void Installer::CheckBeforeChanges() {
     const std::uint32_t attributes = plat::ReadAttributes(ShownFolder());
-    if (attributes != plat::InvalidFileAttributes && !IsFolder(attributes))
+    if (attributes != plat::InvalidFileAttributes && !(attributes & plat::AttrDirectory))
         throw InstallError(Formatted(text::TargetIsFile, {ShownFolder()}));
     if (const std::optional<std::string> installed = InstalledVersion();
         installed && IsLaterVersion(*installed, text::ProductVersion) && !(AllowDowngrade && AllowDowngrade(*installed)))

@@ -9,6 +9,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A step on the way out of a failure, whose own failure would hide the first one.
+template <typename Step>
+void Quietly(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
 // A later version is installed and the user did not want it replaced.
 class NewerVersionInstalled : public InstallError {
 public:

@@ -42,19 +42,13 @@ std::vector<std::pair<plat::RegistryRoot, std::string>> KeysWritten() {
 
 std::string JournalPath(const std::string& folder) { return folder + text::UndoFile; }
 
-std::string Describe(const std::vector<LeftBehind>& left) {
-    std::string text;
-    for (const LeftBehind& item : left) text += (text.empty() ? "" : "\r\n") + item.Path + ": " + item.Reason;
-    return text;
-}
-
 }  // namespace
 
 // A run that was killed left its journal: it is finished or undone before anything else.
 void Installer::WithdrawUnfinished() {
     const UnfinishedInstall unfinished = SettleUnfinishedInstall(targetFolder_);
     if (unfinished.Left.empty()) return;
-    failureDetail_ = Describe(unfinished.Left);
+    failureDetail_ = DescribeLeftBehind(unfinished.Left);
     throw InstallError(Formatted(text::UnfinishedNotWithdrawn, {ShownFolder()}));
 }
 
@@ -100,27 +94,17 @@ void Installer::PrepareFile(const std::string& path) {
     if (const int rc = plat::RenameFile(path, aside)) throw FileError(rc, "rename", path);
 }
 
-// The folders of path below the install folder that do not exist yet.
-void Installer::PrepareFolders(const std::string& path) {
-    for (std::size_t end = path.find('\\', targetFolder_.size()); end != std::string::npos;
-         end = path.find('\\', end + 1)) {
-        const std::string folder = path.substr(0, end + 1);
-        if (!plat::FolderExists(folder)) {
-            bool known = false;
-            for (const UndoStep& step : steps_)
-                if (const auto* made = std::get_if<MadeFolder>(&step); made && SameIgnoringCase(made->Path, folder))
-                    known = true;
-            if (!known) Journal(MadeFolder{folder});
-        }
-    }
-}
-
+// Each entry's path, and each folder on the way below the install folder, is announced
+// once: a folder that does not exist yet as made, a file as made or set aside.
 void Installer::PrepareExtraction() {
     std::unordered_set<std::string> seen;
     for (const std::string& path : payload_->TargetPaths(targetFolder_)) {
-        if (!seen.insert(FoldCase(path)).second) continue;
-        PrepareFolders(path);
-        if (path.back() != '\\') PrepareFile(path);
+        for (std::size_t end = path.find('\\', targetFolder_.size()); end != std::string::npos;
+             end = path.find('\\', end + 1)) {
+            const std::string folder = path.substr(0, end + 1);
+            if (seen.insert(FoldCase(folder)).second && !plat::FolderExists(folder)) Journal(MadeFolder{folder});
+        }
+        if (path.back() != '\\' && seen.insert(FoldCase(path)).second) PrepareFile(path);
     }
 }
 
@@ -147,10 +131,7 @@ void Installer::Finish() {
     std::erase_if(steps_, [this](const UndoStep& step) {
         const auto* aside = std::get_if<SetAside>(&step);
         if (!aside || !IsUsersFile(*aside)) return false;
-        std::string kept = aside->Path + text::KeptSuffix;
-        for (int n = 1; plat::ReadAttributes(kept) != plat::InvalidFileAttributes && n < 1000; ++n)
-            kept = aside->Path + text::KeptSuffix + std::to_string(n);
-        return plat::RenameFile(aside->AsidePath, kept) == plat::IoOk;
+        return plat::RenameFile(aside->AsidePath, FreeNameBeside(aside->Path, text::KeptSuffix)) == plat::IoOk;
     });
     DiscardUndo(steps_, JournalPath(targetFolder_));
     steps_.clear();
@@ -158,12 +139,8 @@ void Installer::Finish() {
 }
 
 void Installer::WithdrawChanges() {
-    const std::string journal = JournalPath(targetFolder_);
-    try {
-        journal_.Close();
-    } catch (const std::exception&) {
-    }
-    const std::vector<LeftBehind> left = Withdraw(steps_, journal);
+    Quietly([this] { journal_.Close(); });
+    const std::vector<LeftBehind> left = Withdraw(steps_, JournalPath(targetFolder_));
     steps_.clear();
     changing_ = false;
     if (!left.empty()) outcome_ = InstallOutcome::Incomplete;

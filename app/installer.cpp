@@ -82,18 +82,6 @@ void Installer::FixTargetFolder(const std::string& folder) {
 
 void Installer::SetStatus(const char* text) { observer_.StatusChanged(text); }
 
-namespace {
-
-// A step on the way out of a failure, whose own failure would hide the first one.
-template <typename Step>
-void Quietly(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-}  // namespace
 
 // An install over an earlier one takes over what that one made before it (folders and
 // keys that were not there), so that the removal leaves the machine as it was before both.

@@ -121,7 +121,6 @@ private:
     std::string ShownFolder() const;
     void Journal(UndoStep step);
     void PrepareFile(const std::string& path);
-    void PrepareFolders(const std::string& path);
     void PrepareRegistry();
     void PrepareExtraction();
     bool IsUsersFile(const SetAside& aside) const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-
 #include "app/case_fold.h"
 #include "app/file_error.h"
 #include "app/formatted.h"

@@ -1,5 +1,6 @@
 #include "app/registry_snapshot.h"
 
+#include "app/registry_keys.h"
 #include "app/tab_fields.h"
 
 #include <array>
@@ -96,19 +97,8 @@ RegistrySnapshot TakeSnapshot(plat::RegistryRoot root, const std::string& path) 
 }
 
 RegistrySnapshot SnapshotBeforeWriting(plat::RegistryRoot root, const std::string& path) {
-    plat::TRegistry reg;
-    reg.SetRootKey(root);
-    std::string key;
-    for (std::size_t start = 0; start < path.size();) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) {
-            key = Joined(key, path.substr(start, end - start));
-            if (!reg.KeyExists('\\' + key)) return {root, key, false, {}};
-        }
-        start = end + 1;
-    }
-    return TakeSnapshot(root, path);
+    const std::vector<std::string> missing = MissingKeys(root, path);
+    return missing.empty() ? TakeSnapshot(root, path) : RegistrySnapshot{root, missing.front(), false, {}};
 }
 
 void RestoreSnapshot(plat::TRegistry& reg, const RegistrySnapshot& snapshot) {

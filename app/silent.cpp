@@ -15,7 +15,6 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/interrupt.h"
-#include "platform/registry.h"
 #include "platform/textcodec.h"
 #include "platform/winpath.h"
 
@@ -134,12 +133,9 @@ void PrintSummary(Installer& installer, std::ostream& out) {
         << "  registry:  HKEY_CURRENT_USER\\" << text::ConfigKey << " (86 values)\n"
         << "             HKEY_CLASSES_ROOT\\KodrixFile and the keys of .php .php3 .php4 .phtml\n"
         << "             .cgi .pl .js .css .sql .thtm .eth (an older key moved to KrT.<ext>)\n";
-    plat::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
-    const char* folders[] = {"Desktop", "SendTo", "Start Menu"};
     const char* label = "  shortcuts: ";
-    for (const char* shellFolder : folders) {
-        std::string dir = explorer.ReadString("Shell Folders", shellFolder, "");
-        out << label << Where(dir + "\\" + installer.Shortcuts().LinkName) << "\n";
+    for (const std::string& link : installer.Shortcuts().Written) {
+        out << label << Where(link) << "\n";
         label = "             ";
     }
 }

@@ -15,14 +15,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* AsideSuffix = ".kxold";
-
 bool Exists(const std::string& path) { return plat::ReadAttributes(path) != plat::InvalidFileAttributes; }
-
-std::string Reason(int rc) {
-    const std::string reason = plat::LastHostFailure().Reason;
-    return reason.empty() ? plat::IoErrorMessage(rc) : reason;
-}
 
 // A read-only file is removed too: the payload's attributes are the install's own. A
 // link goes at the first try, so its target's attributes are never touched.
@@ -66,7 +59,7 @@ public:
     bool Check(const std::string& path, int rc) {
         // Nothing there, not even its folder, is as good as removed.
         if (rc == plat::IoOk || rc == plat::IoFileNotFound || rc == plat::IoPathNotFound) return true;
-        left_.push_back({path, Reason(rc)});
+        left_.push_back({path, plat::FailureReason(rc)});
         return false;
     }
 
@@ -102,6 +95,12 @@ std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::
     return left;
 }
 
+std::string DescribeLeftBehind(const std::vector<LeftBehind>& left) {
+    std::string text;
+    for (const LeftBehind& item : left) text += (text.empty() ? "" : "\r\n") + item.Path + ": " + item.Reason;
+    return text;
+}
+
 std::vector<LeftBehind> DiscardUndo(const std::vector<UndoStep>& steps, const std::string& journalPath) {
     std::vector<LeftBehind> left;
     Undo undo(left);
@@ -121,13 +120,13 @@ UnfinishedInstall SettleUnfinishedInstall(const std::string& folder) {
     }
     const std::optional<UndoJournal> journal =
         lines.Result == LinesResult::Ok ? ParseUndoJournal(lines.Lines) : std::nullopt;
-    if (!journal) return {true, true, {{path, "damaged"}}};
-    return {true, false, journal->Finished ? DiscardUndo(journal->Steps, path) : Withdraw(journal->Steps, path)};
+    if (!journal) return {true, {{path, "damaged"}}};
+    return {false, journal->Finished ? DiscardUndo(journal->Steps, path) : Withdraw(journal->Steps, path)};
 }
 
-std::string AsideName(const std::string& path) {
-    std::string name = path + AsideSuffix;
-    for (int n = 1; Exists(name) && n < 1000; ++n) name = path + AsideSuffix + std::to_string(n);
+std::string FreeNameBeside(const std::string& path, const char* suffix) {
+    std::string name = path + suffix;
+    for (int n = 1; Exists(name) && n < 1000; ++n) name = path + suffix + std::to_string(n);
     return name;
 }
 

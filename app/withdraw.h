@@ -20,6 +20,9 @@ struct LeftBehind {
 // last the folders that the install made, each when it is empty. Answers what is left.
 std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::string& journalPath);
 
+// "path: reason" for each, a line each (CR LF between them).
+std::string DescribeLeftBehind(const std::vector<LeftBehind>& left);
+
 // After a finished install: the set-aside copies and the journal go. Answers what could
 // not be removed (the install itself stands).
 std::vector<LeftBehind> DiscardUndo(const std::vector<UndoStep>& steps, const std::string& journalPath);
@@ -27,13 +30,14 @@ std::vector<LeftBehind> DiscardUndo(const std::vector<UndoStep>& steps, const st
 // What became of an install that a kill stopped part way, found by its journal in the
 // install folder: finished (its journal is marked so) or undone.
 struct UnfinishedInstall {
-    bool Found = false;    // there was a journal
-    bool Damaged = false;  // it could not be read: nothing was done
+    bool Damaged = false;  // the journal could not be read: nothing was done
     std::vector<LeftBehind> Left;
 };
 UnfinishedInstall SettleUnfinishedInstall(const std::string& folder);
 
-// A set-aside name for path that nothing uses yet: "<path>.kxold", "<path>.kxold1", ...
-std::string AsideName(const std::string& path);
+// A name beside path that nothing uses yet: "<path><suffix>", then "<path><suffix>1", ...
+std::string FreeNameBeside(const std::string& path, const char* suffix);
+// Where a file that an install replaces waits until the install stands or is undone.
+inline std::string AsideName(const std::string& path) { return FreeNameBeside(path, ".kxold"); }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/io_error.h"
 #include "platform/winpath.h"
 
 namespace plat {
@@ -19,6 +20,10 @@ void ClearHostFailure() { lastFailure = {}; }
 std::string DescribeHostFailure() {
     if (lastFailure.Reason.empty()) return {};
     return lastFailure.Path + ": " + lastFailure.Reason;
+}
+
+std::string FailureReason(int ioResult) {
+    return lastFailure.Reason.empty() ? IoErrorMessage(ioResult) : lastFailure.Reason;
 }
 
 void NoteHostFailure(std::string_view winPath, int hostError) {

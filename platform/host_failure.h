@@ -21,6 +21,10 @@ void ClearHostFailure();
 // "C:\Kodrix\Data: read-only file system"; empty when nothing failed.
 std::string DescribeHostFailure();
 
+// Why a call that answered ioResult failed: the host's reason when it noted one, else the
+// runtime's message for the code.
+std::string FailureReason(int ioResult);
+
 // Reason for a link that a write below a folder refused to follow.
 inline constexpr const char* LinkNotFollowedReason = "symbolic link, not followed";
 

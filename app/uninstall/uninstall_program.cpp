@@ -6,6 +6,7 @@
 
 #include "app/case_fold.h"
 #include "app/exit_status.h"
+#include "app/folder_text.h"
 #include "app/silent.h"
 #include "app/texts.h"
 #include "app/safety_texts.h"
@@ -181,15 +182,12 @@ int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFact
         voice.Error(Format(text::EditorRunning, editor));
         return ExitRefused;
     }
-    std::string question = *folder;
-    if (question.size() > 3) question.pop_back();
+    const std::string question = ShownFolder(*folder);
     if (!voice.Confirm(Format(text::UninstallQuestion, question))) return ExitCancelled;
     if (unfinished) {
         const UnfinishedInstall settled = SettleUnfinishedInstall(*folder);
         if (!settled.Left.empty()) {
-            std::string message = Format(text::UnfinishedNotWithdrawn, question);
-            for (const LeftBehind& item : settled.Left) message += "\r\n" + item.Path + ": " + item.Reason;
-            voice.Error(message);
+            voice.Error(Format(text::UnfinishedNotWithdrawn, question) + "\r\n" + DescribeLeftBehind(settled.Left));
             return settled.Damaged ? ExitRefused : ExitIncomplete;
         }
         reading = ReadUninstallPlan(*folder);

@@ -9,6 +9,7 @@
 #include "app/registry_keys.h"
 #include "app/texts.h"
 #include "app/uninstall_entry.h"
+#include "components/shell_folders.h"
 #include "components/shelllink_read.h"
 #include "components/shortcuts.h"
 #include "platform/file.h"
@@ -49,23 +50,13 @@ bool HasEntries(const std::string& folder) {
     return false;
 }
 
-// The folders that the user's shell shows now, as its "Shell Folders" key names them.
+// The folders that the user's shell shows now, found as the shortcuts were.
 std::vector<std::string> CurrentShellFolders() {
     std::vector<std::string> folders;
-    plat::TRegistry reg;
-    if (!reg.OpenKeyReadOnly(std::string(components::ExplorerKey) + "\\" + components::ShellFoldersSection)) return folders;
-    for (const char* name : ShellFolders) {
-        const plat::TRegDataType type = reg.GetDataType(name);
-        if (type != plat::rdString && type != plat::rdExpandString) continue;
-        if (std::string folder = reg.ReadString(name); !folder.empty()) folders.push_back(std::move(folder));
-    }
-    reg.CloseKey();
+    for (const char* name : ShellFolders)
+        if (components::ShellFolder found = components::FindShellFolder(name); !found.Path.empty())
+            folders.push_back(std::move(found.Path));
     return folders;
-}
-
-std::string HostReason(int rc) {
-    const std::string reason = plat::LastHostFailure().Reason;
-    return reason.empty() ? plat::IoErrorMessage(rc) : reason;
 }
 
 }  // namespace
@@ -113,7 +104,7 @@ void Uninstaller::RemoveFiles() {
         Progress(path);
         plat::ClearHostFailure();
         if (attributes & plat::AttrReadOnly) plat::WriteAttributes(path, attributes & ~plat::AttrReadOnly);
-        if (const int rc = plat::RemoveFile(path)) report_.Failed.push_back({path, HostReason(rc)});
+        if (const int rc = plat::RemoveFile(path)) report_.Failed.push_back({path, plat::FailureReason(rc)});
     }
 }
 
@@ -137,7 +128,7 @@ void Uninstaller::RemoveShortcuts() {
         }
         Progress(path);
         plat::ClearHostFailure();
-        if (const int rc = plat::RemoveFile(path)) report_.Failed.push_back({path, HostReason(rc)});
+        if (const int rc = plat::RemoveFile(path)) report_.Failed.push_back({path, plat::FailureReason(rc)});
     }
 }
 
@@ -221,7 +212,7 @@ void Uninstaller::RemoveOwnFiles() {
         const std::string path = plan_.Folder + name;
         plat::ClearHostFailure();
         if (const int rc = plat::RemoveFile(path); rc != plat::IoOk && rc != plat::IoFileNotFound)
-            report_.Failed.push_back({path, HostReason(rc)});
+            report_.Failed.push_back({path, plat::FailureReason(rc)});
     }
     std::vector<std::string> made(plan_.Record.Folders.rbegin(), plan_.Record.Folders.rend());  // deepest first
     if (!RunningProgram.empty()) {

@@ -80,22 +80,16 @@ protected:
         plat::TRegistry reg;
         return reg.KeyExists("Software\\Velmor\\Kodrix2.5");
     }
-    void ExpectStoppedOnTheInstallPage() {
-        EXPECT_TRUE(form->InstallPage.Visible);
-        EXPECT_FALSE(form->FinishPage.Visible);
-        for (app::Control* c : {&form->FolderBox, &form->FolderCaption, &form->NextButton, &form->CancelButton,
-                                &form->BrowseButton, &form->InstallPage})
-            EXPECT_FALSE(c->Enabled) << c->Name;
-        EXPECT_EQ(beeps, 0);
-    }
-
+    // After a failure: the install page, its controls disabled.
+    void ExpectStoppedOnTheInstallPage() { ExpectOnTheInstallPage(false); }
     // After a refusal: the page as before the click, for another try.
-    void ExpectReadyToTryAgain() {
+    void ExpectReadyToTryAgain() { ExpectOnTheInstallPage(true); }
+    void ExpectOnTheInstallPage(bool controlsEnabled) {
         EXPECT_TRUE(form->InstallPage.Visible);
         EXPECT_FALSE(form->FinishPage.Visible);
         for (app::Control* c : {&form->FolderBox, &form->FolderCaption, &form->NextButton, &form->CancelButton,
                                 &form->BrowseButton, &form->InstallPage})
-            EXPECT_TRUE(c->Enabled) << c->Name;
+            EXPECT_EQ(c->Enabled, controlsEnabled) << c->Name;
         EXPECT_EQ(beeps, 0);
     }
 

@@ -34,6 +34,12 @@ protected:
         mount_ = folder;
         return true;
     }
+    // The same, as drive S:.
+    bool MountAsDriveS(const std::string& name, const std::string& size) {
+        if (!Mount(name, size)) return false;
+        plat::MapDrive('S', mount_);
+        return true;
+    }
     void TearDown() override {
         InstallTest::TearDown();
         if (!mount_.empty()) std::system(("umount -l '" + mount_ + "'").c_str());
@@ -53,8 +59,7 @@ class FullDiskTest : public SmallDiskTest {
 protected:
     void SetUp() override {
         InstallTest::SetUp();
-        if (!Mount("small", "256k")) GTEST_SKIP() << "cannot mount a small file system here";
-        plat::MapDrive('S', mount_);
+        if (!MountAsDriveS("small", "256k")) GTEST_SKIP() << "cannot mount a small file system here";
     }
 };
 
@@ -91,8 +96,7 @@ class FilledDiskTest : public SmallDiskTest {
 protected:
     void SetUp() override {
         InstallTest::SetUp();
-        if (!Mount("filled", "8m")) GTEST_SKIP() << "cannot mount a small file system here";
-        plat::MapDrive('S', mount_);
+        if (!MountAsDriveS("filled", "8m")) GTEST_SKIP() << "cannot mount a small file system here";
     }
 };
 
