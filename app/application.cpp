@@ -5,15 +5,19 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/action_log.h"
 #include "app/error_box.h"
 #include "app/exit_status.h"
 #include "app/silent.h"
 #include "app/texts.h"
+#include "platform/command_line.h"
 #include "platform/dialogs.h"
+#include "platform/environment.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/terminal.h"
 #include "platform/textcodec.h"
+#include "platform/winpath.h"
 
 namespace app {
 
@@ -44,35 +48,46 @@ bool Application::Handle(const std::function<void()>& handler) {
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
-    static_cast<CommonOptions&>(options) = ParseCommonOptions(args);
+    static_cast<CommonOptions&>(options) = ParseCommonOptions(args, plat::RawArguments());
     if (options.Error.empty() && options.Folder && !options.Silent)
         options.Error = "--dir needs --silent";
     return options;
 }
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: kodrix-setup [--silent [--dir=FOLDER]] | --help\n"
-           "       kodrix-setup /S [/D=FOLDER] | /?\n"
+    out << "usage: kodrix-setup [--silent [--dir=FOLDER] [--verbose]] [--log=FILE] | --help\n"
+           "       kodrix-setup [/S] [/LOG[=FILE]] [/D=FOLDER] | /?\n"
            "\n"
            "Installs Kodrix v2.5. Without options the installer window opens.\n"
            "\n"
            "  --silent       install without a window: the same steps, with the status\n"
-           "                 and progress lines printed here, errors on standard error\n"
+           "                 and progress lines printed here, errors on standard error;\n"
+           "                 never a message box\n"
            "  --dir=FOLDER   install folder for --silent, a Windows path (C:\\Kodrix) or a\n"
            "                 host path (/opt/kodrix); default the earlier install's folder,\n"
-           "                 else C:\\Kodrixv2.5\n"
+           "                 else C:\\Kodrixv2.5; never a drive's root\n"
+           "  --log=FILE     one line per action with its time, in FILE (UTF-8, CR LF);\n"
+           "                 a Windows path or a host path\n"
+           "  --verbose      off a terminal, every folder that the tool search enters\n"
            "  --help         this text\n"
            "\n"
-           "The Windows switches: /S or /SILENT for --silent, /DIR=FOLDER for --dir, and\n"
-           "/D=FOLDER, the rest of the line (spaces and all, unquoted), /? for --help.\n"
+           "The Windows switches: /S or /SILENT for --silent, /DIR=FOLDER for --dir,\n"
+           "/D=FOLDER, the rest of the line (spaces and all, quotes removed), /LOG=FILE\n"
+           "for --log (/LOG alone: a new file in the user's temporary folder), /? for\n"
+           "--help.\n"
            "\n"
            "On Linux the machine is the Wine prefix in $WINEPREFIX, or ~/.wine.\n"
            "\n"
-           "Exit status: 0 done; 1 bad command line or start-up; 2 cancelled (nothing changed,\n"
-           "or every change undone); 3 refused before the first change (another install\n"
-           "running, no space, the editor running, a damaged installer, an unusable folder,\n"
-           "the machine busy); 4 failed, every change undone; 5 failed, and what could not\n"
-           "be undone is named; 6 a later version is installed.\n";
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  the command line or the start-up failed; nothing changed\n"
+           "  2  cancelled by the user; nothing changed, or every change undone\n"
+           "  3  refused before the first change (another install running, no space, the\n"
+           "     editor running, a damaged installer, an unusable folder or a drive's root,\n"
+           "     the machine busy); nothing changed\n"
+           "  4  failed during the install; every change undone\n"
+           "  5  failed, and the undo was incomplete: what is left is named\n"
+           "  6  a later version is installed and stays; nothing changed\n";
 }
 
 void SetWindowRunner(WindowRunner runner) { Runner() = std::move(runner); }
@@ -107,19 +122,56 @@ private:
     std::ostringstream errors_;
 };
 
-int Run(const Options& options, Reports& reports) {
+// The log asked for with /LOG or --log=: a host path as given, a Windows path through
+// the drive table, no name a new file in the user's temporary folder (known once the
+// machine is open). Answers whether there is nothing more to open.
+bool OpenLog(const Options& options, ActionLog& log, bool machineOpen, Reports& reports) {
+    if (!options.Log || log.IsOpen()) return true;
+    std::optional<std::string> path;
+    if (options.Log->empty()) {
+        if (!machineOpen) return false;
+        if (const std::optional<std::string> temp = plat::EnvironmentVariable("TEMP"))
+            path = plat::ToHostPath(*temp + "\\" + DefaultLogName("setup"));
+    } else if (options.Log->front() == '/') {
+        path = *options.Log;
+    } else if (const std::optional<std::string> win = plat::Utf8ToCp1250(*options.Log)) {
+        path = plat::ToHostPath(*win);
+    }
+    const std::string reason = path ? log.Open(*path) : "no such place on this machine";
+    if (!reason.empty()) {
+        reports.Err() << "kodrix-setup: the log cannot be written, the install goes on without it: "
+                      << (path ? *path : *options.Log) << ": " << reason << "\n";
+        return true;
+    }
+    if (options.Log->empty()) reports.Out() << "kodrix-setup: log: " << *path << std::endl;
+    return true;
+}
+
+// The run's options and the machine facts that decide it, first in the log.
+void LogStart(const Options& options, ActionLog& log) {
+    std::string line = "Kodrix v2.5 installer; options:";
+    if (options.Silent) line += " unattended";
+    if (options.Folder) line += ", folder \"" + *options.Folder + "\"";
+    if (options.Log) line += ", log " + (options.Log->empty() ? std::string("in the temporary folder") : *options.Log);
+    if (!options.Silent) line += " the window";
+    log.Write(line);
+}
+
+int RunInstaller(const Options& options, Reports& reports, ActionLog& log) {
     std::ostream& err = reports.Err();
     if (!options.Error.empty()) {
         err << "kodrix-setup: " << options.Error << "\n";
         PrintUsage(err);
-        return 2;
+        return ExitStartFailed;
     }
     if (options.Help) {
         reports.ShowOutputAtEnd();
         PrintUsage(reports.Out());
-        return 0;
+        return ExitDone;
     }
     if (options.Silent) reports.Unattended();
+    const bool logPending = !OpenLog(options, log, false, reports);
+    LogStart(options, log);
     // One install or uninstall at a time: each reads the registry files, changes them and
     // saves its own copy. The lock is held until the program ends.
     std::optional<plat::MachineLock> machineLock;
@@ -127,6 +179,7 @@ int Run(const Options& options, Reports& reports) {
         machineLock = plat::TryLockMachine();
         if (!machineLock) {
             err << "kodrix-setup: " << plat::Cp1250ToUtf8(text::OtherInstallRunning) << "\n";
+            log.WriteCp1250(std::string("refused: ") + text::OtherInstallRunning);
             return ExitRefused;
         }
         plat::OpenMachine();
@@ -139,21 +192,28 @@ int Run(const Options& options, Reports& reports) {
         } catch (...) {
         }
         err << "kodrix-setup: " << error.what() << "\n";
-        return 1;
+        log.Write(std::string("failed: ") + error.what());
+        return ExitStartFailed;
+    }
+    if (logPending) {
+        OpenLog(options, log, true, reports);
+        LogStart(options, log);
     }
     // A registry that fails while the installer runs ends it the same way, not with a crash.
     try {
-        if (options.Silent) return RunSilent(options, reports.Out(), err);
+        if (options.Silent) return RunSilent(options, reports.Out(), err, log);
         if (!Runner()) {
             err << "kodrix-setup: the installer window is not there yet; install unattended with /S (see /?)\n";
-            return 1;
+            return ExitStartFailed;
         }
         Application application;
+        application.Main->Installation.Log = &log;
         return Runner()(application);
     } catch (const plat::ERegistryException& error) {
         err << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n"
             << "kodrix-setup: " << error.what() << "\n";
-        return 1;
+        log.Write(std::string("failed: ") + error.what());
+        return ExitStartFailed;
     }
 }
 
@@ -163,7 +223,10 @@ int Main(const std::vector<std::string>& args) {
     Options options = ParseOptions(args);
     options.LiveProgress = plat::StdoutIsTerminal();
     Reports reports;
-    return Run(options, reports);
+    ActionLog log;
+    const int status = RunInstaller(options, reports, log);
+    log.Write("exit status " + std::to_string(status));
+    return status;
 }
 
 }  // namespace app

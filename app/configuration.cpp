@@ -21,15 +21,28 @@ void Installer::FolderEntered(const std::string& folder) {
 void Installer::WriteConfiguration() {
     tools_ = {};
     SetStatus(text::Searching);
+    std::vector<std::string> roots;
     for (char letter = 'a'; letter <= 'z'; ++letter) {
-        const std::string root = std::string(1, letter) + ":\\";
+        std::string root = std::string(1, letter) + ":\\";
         const unsigned type = plat::GetDriveTypeA(root);
-        if (type != plat::DriveFixed && type != plat::DriveRemote) continue;
+        if (type == plat::DriveFixed || type == plat::DriveRemote) roots.push_back(std::move(root));
+    }
+    // The search's share of the progress, drive by drive: how many folders a drive
+    // holds is not known before it is walked.
+    const int first = stepPermille_, last = first + 120;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        std::uint64_t folders = 0;
         // One walk serves both tables: it records what a walk for the server tools and
         // then one for the desktop programs would.
-        SearchTools(root, {.Server = true, .Desktop = true}, tools_,
-                    [this](const std::string& folder) { FolderEntered(folder); });
+        SearchTools(roots[i], {.Server = true, .Desktop = true}, tools_, [&](const std::string& folder) {
+            ++folders;
+            FolderEntered(folder);
+        });
+        SetStep(first + static_cast<int>((last - first) * (i + 1) / roots.size()));
+        Note("search: " + roots[i] + ", " + std::to_string(folders) + " folders");
+        observer_.DriveSearched(roots[i], folders);
     }
+    SetStep(last);
     SetStatus(text::Configuring);
 
     plat::TRegistry reg;
@@ -38,12 +51,19 @@ void Installer::WriteConfiguration() {
         opened = reg.OpenKey(text::ConfigKey, true);
     } catch (const plat::ERegistryException&) {
     }
-    if (!opened) return;  // quietly: the editor starts with its own defaults
+    if (!opened) {
+        NoteCp1250(std::string("registry: HKEY_CURRENT_USER\\") + text::ConfigKey + " cannot be opened; left alone");
+        return;  // quietly: the editor starts with its own defaults
+    }
+    const std::string where = std::string("registry: HKEY_CURRENT_USER\\") + text::ConfigKey + "\\";
     for (const ConfigValue& value : ConfigValues(tools_)) {
-        if (value.Kind == ValueKind::Text)
+        if (value.Kind == ValueKind::Text) {
             reg.WriteString(value.Name, value.Text);
-        else
+            NoteCp1250(where + value.Name + " = \"" + value.Text + "\"");
+        } else {
             reg.WriteInteger(value.Name, value.Number);
+            NoteCp1250(where + value.Name + " = " + std::to_string(value.Number));
+        }
     }
     reg.CloseKey();
 }

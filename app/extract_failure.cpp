@@ -20,6 +20,26 @@ std::string FillFields(std::string_view pattern, const std::vector<std::string_v
     return message;
 }
 
+const char* EntryFailureReason(int result) {
+    switch (result) {
+    case unzip::ExtractCrcMismatch: return "CRC-32 does not match";
+    case unzip::ExtractReadFailed: return "the archive ends inside the entry";
+    case unzip::ExtractUnsupported: return "compression method not supported";
+    case unzip::ExtractEncrypted: return "encrypted";
+    case unzip::ExtractWriteFailed: return "it cannot be written";
+    default: return "damaged data";
+    }
+}
+
+std::string DescribeFailedEntry(const std::string& targetFolder, const ziparchive::FailedEntry& failed) {
+    if (failed.DirectoryDamaged) return std::string(text::TempArchive) + ": the archive's directory is damaged";
+    const std::string path = targetFolder + failed.Name;
+    if (path.size() > ziparchive::MaxPath)
+        return path + ": " + std::to_string(path.size()) + " characters, more than the " +
+               std::to_string(ziparchive::MaxPath) + " of a Windows path";
+    return path + ": " + EntryFailureReason(failed.Result);
+}
+
 std::string ExtractFailureMessage(const std::vector<ziparchive::FailedEntry>& failed) {
     const ziparchive::FailedEntry& first = failed.front();
     const std::string count = std::to_string(failed.size());

@@ -12,6 +12,14 @@ namespace app {
 // entry to name, is reported as a damaged archive. failed is not empty.
 std::string ExtractFailureMessage(const std::vector<ziparchive::FailedEntry>& failed);
 
+// What went wrong with an entry, for a failure's second line: the reason that its
+// result gives.
+const char* EntryFailureReason(int result);
+
+// "path: reason" for the first failed entry of an extraction into targetFolder (ending
+// with a backslash): a full path too long for Windows says so.
+std::string DescribeFailedEntry(const std::string& targetFolder, const ziparchive::FailedEntry& failed);
+
 // The pattern with its "%s" and "%d" fields replaced by the values, in order, in one
 // pass: a value's own characters (a "%d" in a file name, say) are never taken for a field.
 std::string FillFields(std::string_view pattern, const std::vector<std::string_view>& values);

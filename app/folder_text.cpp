@@ -7,4 +7,8 @@ std::string ShownFolder(std::string folder) {
     return folder;
 }
 
+bool IsDriveRoot(const std::string& fullPath) {
+    return (fullPath.size() == 2 || (fullPath.size() == 3 && fullPath[2] == '\\')) && fullPath[1] == ':';
+}
+
 }  // namespace app

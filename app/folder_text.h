@@ -7,4 +7,7 @@ namespace app {
 
 std::string ShownFolder(std::string folder);
 
+// "C:\\" (or "C:"): a drive's root, given as a full path.
+bool IsDriveRoot(const std::string& fullPath);
+
 }  // namespace app

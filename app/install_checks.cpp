@@ -41,28 +41,48 @@ std::string Installer::ShownFolder() const { return app::ShownFolder(targetFolde
 
 void Installer::CheckBeforeChanges() {
     const std::uint32_t attributes = plat::ReadAttributes(ShownFolder());
-    if (attributes != plat::InvalidFileAttributes && !(attributes & plat::AttrDirectory))
+    if (attributes != plat::InvalidFileAttributes && !(attributes & plat::AttrDirectory)) {
+        failureDetail_ = ShownFolder() + ": a file, not a folder";
         throw InstallError(Formatted(text::TargetIsFile, {ShownFolder()}));
-    if (const std::optional<std::string> installed = InstalledVersion();
-        installed && IsLaterVersion(*installed, text::ProductVersion) && !(AllowDowngrade && AllowDowngrade(*installed)))
+    }
+    Note("check: the install folder is not a file");
+    const std::optional<std::string> installed = InstalledVersion();
+    if (installed && IsLaterVersion(*installed, text::ProductVersion) && !(AllowDowngrade && AllowDowngrade(*installed))) {
+        failureDetail_ = std::string("installed: version ") + *installed + ", this installer: " + text::ProductVersion;
         throw NewerVersionInstalled(Formatted(text::NewerInstalled, {*installed}));
-    if (plat::FileInUse(targetFolder_ + text::ProgramFile))
+    }
+    NoteCp1250(installed ? "check: installed now: version " + *installed : std::string("check: no earlier install"));
+    if (plat::FileInUse(targetFolder_ + text::ProgramFile)) {
+        failureDetail_ = targetFolder_ + text::ProgramFile + ": in use by a running program";
         throw InstallError(Formatted(text::EditorRunningInFolder, {ShownFolder()}));
+    }
+    Note("check: the editor is not running from the install folder");
 
     payload_ = std::make_unique<PayloadArchive>(LoadPayload ? LoadPayload()
                                                             : plat::LoadModuleResource(PayloadId, PayloadType));
     payload_->CheckNames(targetFolder_);
+    Note("check: no entry lands on the installer's own files");
     CheckSpace();
     payload_->Test();
+    Note("check: the payload is whole: " + std::to_string(payload_->Entries().size()) + " entries, " +
+         std::to_string(payload_->UnpackedSize()) + " bytes unpacked, each against its CRC-32");
 }
 
 void Installer::CheckSpace() {
     plat::DiskSpace space;
     const std::string drive = targetFolder_.substr(0, 3);
-    if (!plat::GetDiskFreeSpaceExA(drive, space)) return;  // the folder's own check says more
+    if (!plat::GetDiskFreeSpaceExA(drive, space)) {
+        NoteCp1250("check: the free space of " + drive + " is not known");
+        return;  // the folder's own check says more
+    }
     const std::uint64_t needed = payload_->UnpackedSize() + SpaceMargin;
-    if (space.FreeBytesAvailable < needed)
+    const std::string figures = drive + ": needed " + std::to_string(needed) + " bytes, free " +
+                                std::to_string(space.FreeBytesAvailable);
+    if (space.FreeBytesAvailable < needed) {
+        failureDetail_ = figures;
         throw InstallError(Formatted(text::NoSpace, {drive, Megabytes(needed), Megabytes(space.FreeBytesAvailable)}));
+    }
+    NoteCp1250("check: space on " + figures);
 }
 
 }  // namespace app

@@ -140,7 +140,10 @@ void Installer::Finish() {
 
 void Installer::WithdrawChanges() {
     Quietly([this] { journal_.Close(); });
-    const std::vector<LeftBehind> left = Withdraw(steps_, JournalPath(targetFolder_));
+    const std::vector<LeftBehind> left =
+        Withdraw(steps_, JournalPath(targetFolder_), [this](const std::string& step) { NoteCp1250("undo: " + step); });
+    for (const LeftBehind& item : left) NoteCp1250("undo: left " + item.Path + ": " + item.Reason);
+    NoteCp1250(left.empty() ? "undo: every change withdrawn" : "undo: not every change withdrawn");
     steps_.clear();
     changing_ = false;
     if (!left.empty()) outcome_ = InstallOutcome::Incomplete;

@@ -42,6 +42,9 @@ bool Installer::Run(const std::string& folder) {
     plat::ClearHostFailure();
     changing_ = false;
     steps_.clear();
+    bytesBefore_.assign(1, 0);
+    extractedCount_ = 0;
+    stepPermille_ = 0;
     running_ = true;
     try {
         Sequence(folder);
@@ -55,14 +58,19 @@ bool Installer::Run(const std::string& folder) {
         const bool cancelled = dynamic_cast<const InstallCancelled*>(&error) != nullptr;
         outcome_ = cancelled ? InstallOutcome::Cancelled : changing_ ? InstallOutcome::Withdrawn : InstallOutcome::Refused;
         if (dynamic_cast<const NewerVersionInstalled*>(&error)) outcome_ = InstallOutcome::Newer;
-        observer_.InstallFailed(registry && changing_ ? text::RegistryWriteError : error.what());
+        const std::string message = registry && changing_ ? text::RegistryWriteError : error.what();
+        NoteCp1250("failed: " + message);
+        if (!failureDetail_.empty()) NoteCp1250("failed: " + failureDetail_);
+        observer_.InstallFailed(message);
         if (changing_) WithdrawChanges();
         payload_.reset();
         return false;
     }
     running_ = false;
     payload_.reset();
+    stepPermille_ = 1000;
     outcome_ = InstallOutcome::Done;
+    Note("installed: " + std::to_string(names_.size()) + " entries, " + std::to_string(installedBytes_) + " bytes");
     observer_.InstallFinished();
     return true;
 }
@@ -77,10 +85,37 @@ void Installer::FixTargetFolder(const std::string& folder) {
     targetFolder_ = folder.empty() ? ".\\" : folder;
     if (targetFolder_.back() != '\\') targetFolder_ += '\\';
     if (auto full = plat::FullWindowsPath(targetFolder_)) targetFolder_ = std::move(*full);
+    NoteCp1250("install folder: " + targetFolder_);
     observer_.TargetFolderFixed(targetFolder_);
 }
 
 void Installer::SetStatus(const char* text) { observer_.StatusChanged(text); }
+
+void Installer::SetStep(int permille) { stepPermille_ = permille; }
+
+void Installer::Note(std::string_view utf8) const {
+    if (Log) Log->Write(utf8);
+}
+
+void Installer::NoteCp1250(std::string_view text) const {
+    if (Log) Log->WriteCp1250(text);
+}
+
+InstallProgress Installer::Progress() const {
+    InstallProgress progress;
+    progress.TotalEntries = static_cast<std::int32_t>(bytesBefore_.size() - 1);
+    progress.TotalBytes = bytesBefore_.back();
+    // The entry in hand has taken its slot but is not unpacked yet.
+    const std::int32_t done = stepPermille_ > 0 ? progress.TotalEntries
+                                                : std::clamp(extractedCount_ - 1, 0, progress.TotalEntries);
+    progress.Entries = done;
+    progress.Bytes = bytesBefore_[static_cast<std::size_t>(done)];
+    if (stepPermille_ > 0)
+        progress.Permille = stepPermille_;
+    else if (progress.TotalBytes > 0)
+        progress.Permille = static_cast<int>(InstallProgress::UnpackedPermille * progress.Bytes / progress.TotalBytes);
+    return progress;
+}
 
 
 // An install over an earlier one takes over what that one made before it (folders and
@@ -123,6 +158,7 @@ void Installer::CreateShortcuts() {
         PrepareFile(planned.Path);
     }
     shortcuts_.Create();
+    for (const std::string& link : shortcuts_.Written) NoteCp1250("shortcut: " + link + " -> " + shortcuts_.FileName);
     if (!shortcuts_.Failed.empty()) {
         const components::FailedShortcut& failed = shortcuts_.Failed.front();
         failureDetail_ = failed.What + ": " + failed.Reason;
@@ -142,6 +178,7 @@ void Installer::RecordShortcuts() {
 void Installer::RegisterForRemoval() {
     plat::NotifyAssociationsChanged();
     WriteUninstallEntry({targetFolder_, installedBytes_});
+    NoteCp1250(std::string("registry: HKEY_CURRENT_USER\\") + UninstallEntryKey() + ", the entry in the list of installed programs");
 }
 
 void Installer::Sequence(const std::string& folder) {
@@ -149,7 +186,10 @@ void Installer::Sequence(const std::string& folder) {
     observer_.InstallStarted();
 
     // Nothing is written while Wine holds the machine: it would undo the registry's part.
+    NoteCp1250("Windows " + system_.WinVersion() + " build " + system_.WinBuild() + ", Windows folder " +
+               system_.WinDir());
     plat::CheckMachineFree();
+    Note("check: no other program holds the machine");
     FixTargetFolder(folder);
     WithdrawUnfinished();
     CheckBeforeChanges();
@@ -174,14 +214,21 @@ void Installer::Sequence(const std::string& folder) {
         SetStatus(text::Unpacking);
         PrepareExtraction();
         UnpackPayload();
+        SetStep(InstallProgress::UnpackedPermille);
         CheckStop();
         RecordNewKeys();
         WriteConfiguration();
         CheckStop();
+        SetStep(940);
         SetStatus(text::Shortcuts);
-        for (const char* extension : Extensions) Associate(extension, targetFolder_);
+        for (const char* extension : Extensions) {
+            Associate(extension, targetFolder_);
+            Note(std::string("association: HKEY_CLASSES_ROOT\\.") + extension + " -> " + text::FileType);
+        }
+        SetStep(970);
         CheckStop();
         CreateShortcuts();
+        SetStep(995);
         RecordShortcuts();
         RegisterForRemoval();
         uninstallLog_.Close();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/action_log.h"
 #include "app/install_record.h"
 #include "app/payload_archive.h"
 #include "app/withdraw.h"
@@ -53,6 +54,18 @@ public:
     // After a failure or a cancel that came after the first change: what the undo could
     // not put back (nothing: the machine is as it was before).
     virtual void ChangesWithdrawn(const std::vector<LeftBehind>& /*left*/) {}
+    // The tool search has walked a drive's root ("c:\\"), entering that many folders.
+    virtual void DriveSearched(const std::string& /*root*/, std::uint64_t /*folders*/) {}
+};
+
+// How far an install has come. Permille moves with the bytes unpacked up to
+// UnpackedPermille, then with the steps after the unpacking (the search drive by drive,
+// the configuration, the associations, the shortcuts) up to 1000 when it is done.
+struct InstallProgress {
+    static constexpr int UnpackedPermille = 800;
+    int Permille = 0;
+    std::int32_t Entries = 0, TotalEntries = 0;  // the payload's entries unpacked
+    std::uint64_t Bytes = 0, TotalBytes = 0;     // their bytes, unpacked
 };
 
 // How a run ended, from the machine's side.
@@ -100,6 +113,8 @@ public:
     const std::vector<std::string>& Names() const { return names_; }
     // The entry being extracted, or the folder the tool search entered last.
     const std::string& CurrentItem() const { return currentItem_; }
+    // How far the sequence has come; read whenever the engine lets messages through.
+    InstallProgress Progress() const;
     // After a failed run: the path that failed and the host's reason ("C:\Kodrix\Data:
     // read-only file system"), or the limit that was met; empty when not known.
     const std::string& FailureDetail() const { return failureDetail_; }
@@ -109,6 +124,8 @@ public:
 
     // The payload archive's bytes; by default the running program's "ZIP" resource 1.
     std::function<std::vector<unsigned char>()> LoadPayload;
+    // Where each action is noted as it is done; none when null.
+    ActionLog* Log = nullptr;
 
 private:
     void Sequence(const std::string& folder);
@@ -137,6 +154,9 @@ private:
     void RecordShortcuts();
     void RegisterForRemoval();
     void FolderEntered(const std::string& folder);
+    void SetStep(int permille);
+    void Note(std::string_view utf8) const;
+    void NoteCp1250(std::string_view text) const;
 
     InstallObserver& observer_;
     InstallOutcome outcome_ = InstallOutcome::Refused;
@@ -153,6 +173,9 @@ private:
     std::uint64_t installedBytes_ = 0;
     std::vector<std::string> names_;
     std::string currentItem_;
+    std::int32_t extractedCount_ = 0;          // entries the extraction has taken
+    std::vector<std::uint64_t> bytesBefore_;   // unpacked bytes of the entries before each
+    int stepPermille_ = 0;                     // after the unpacking: the last step reached
     ToolFields tools_;
     std::string targetFolder_;
     std::string failureDetail_;

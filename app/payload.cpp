@@ -12,6 +12,7 @@
 #include "app/texts.h"
 #include "archive/extractall.h"
 #include "platform/file.h"
+#include "platform/host_failure.h"
 
 namespace app {
 
@@ -31,10 +32,14 @@ std::unordered_map<std::string, int> FailedPaths(const std::string& target,
 void Installer::UnpackPayload() {
     names_.clear();
     currentItem_.clear();
+    bytesBefore_.assign(1, 0);
+    for (const ziparchive::ListedEntry& entry : payload_->Entries())
+        bytesBefore_.push_back(bytesBefore_.back() + entry.Size);
+    extractedCount_ = 0;
     observer_.ExtractionStarted();
     // Extract-all's table: slot 0 unused, then one slot per name up to the limit.
     std::vector<std::string> slots(NamesLimit + 1);
-    std::int32_t count = 0;
+    std::int32_t& count = extractedCount_;
     auto keepNames = [&] {
         const auto filled = slots.begin() + 1 + std::clamp<std::int32_t>(count, 0, NamesLimit);
         names_.assign(std::make_move_iterator(slots.begin() + 1), std::make_move_iterator(filled));
@@ -64,7 +69,13 @@ void Installer::UnpackPayload() {
     if (count >= NamesLimit && !failed.empty())
         failureDetail_ = targetFolder_ + ": more than " + std::to_string(NamesLimit) +
                          " entries, the most the uninstall log can record";
-    if (!failed.empty()) throw InstallError(ExtractFailureMessage(failed));
+    for (const std::string& name : names_) NoteCp1250((name.back() == '\\' ? "folder: " : "file: ") + name);
+    if (!failed.empty()) {
+        // The host's account of a failed write says more; a refused entry has none.
+        if (failureDetail_.empty() && plat::DescribeHostFailure().empty())
+            failureDetail_ = DescribeFailedEntry(targetFolder_, failed.front());
+        throw InstallError(ExtractFailureMessage(failed));
+    }
 }
 
 // The log lists what the extraction made: an entry that failed left nothing of its own

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/case_fold.h"
+#include "app/extract_failure.h"
 #include "app/file_error.h"
 #include "app/formatted.h"
 #include "app/install_error.h"
@@ -26,17 +27,6 @@ bool IsEmptyArchive(const std::vector<unsigned char>& bytes) {
     if (bytes.size() != EndRecordSize || !std::equal(std::begin(Signature), std::end(Signature), bytes.begin()))
         return false;
     return bytes[10] == 0 && bytes[11] == 0;  // entries in the directory
-}
-
-// What the test pass found wrong with an entry, for the failure's second line.
-const char* DamageReason(int result) {
-    switch (result) {
-    case unzip::ExtractCrcMismatch: return "CRC-32 does not match";
-    case unzip::ExtractReadFailed: return "the archive ends inside the entry";
-    case unzip::ExtractUnsupported: return "compression method not supported";
-    case unzip::ExtractEncrypted: return "encrypted";
-    default: return "damaged data";
-    }
 }
 
 InstallError Damaged(const std::string& name, const char* reason) {
@@ -87,7 +77,7 @@ void PayloadArchive::Test() const {
         if (!ziparchive::IsSafeEntryName(entry.Name)) throw Damaged(entry.Name, "a name that leaves the install folder");
         if (entry.Overlaps) throw Damaged(entry.Name, "data shared with another entry");
         const int result = decoder.TestEntry(text::TempArchive, ziparchive::RecordOf(entry));
-        if (result != unzip::ExtractOk) throw Damaged(entry.Name, DamageReason(result));
+        if (result != unzip::ExtractOk) throw Damaged(entry.Name, EntryFailureReason(result));
     }
 }
 

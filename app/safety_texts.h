@@ -35,6 +35,10 @@ inline constexpr const char* AskDowngrade =
     "Zainstalowana jest nowsza wersja programu Kodrix (%s). Czy zast\xB9pi\xE6 j\xB9 wersj\xB9 2.5?";  // zastąpić ją wersją
 inline constexpr const char* NewerInstalled =
     "Zainstalowana jest nowsza wersja programu Kodrix (%s). Wersja 2.5 nie zosta\xB3" "a zainstalowana.";
+// The unattended mode refuses a drive's root as the install folder.
+inline constexpr const char* DriveRootRefused =
+    "B\xB3\xB9" "d! Nie mo\xBF" "na instalowa\xE6 programu w katalogu g\xB3\xF3wnym dysku %s. "
+    "Podaj katalog, np. /D=C:\\Kodrixv2.5";  // Błąd! Nie można instalować ... głównym
 // A file of an earlier install that the user changed is kept beside the new one, as
 // "<name>.bak" (then ".bak1", ...).
 inline constexpr const char* KeptSuffix = ".bak";

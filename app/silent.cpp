@@ -5,12 +5,13 @@
 
 #include <iostream>
 
-#include "app/error_box.h"
 #include "app/folder_text.h"
+#include "app/formatted.h"
 #include "app/uninstall_entry.h"
 #include "app/exit_status.h"
 #include "app/safety_texts.h"
 #include "app/installer.h"
+#include "app/terminal_observer.h"
 #include "app/texts.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -23,13 +24,6 @@ namespace app {
 namespace {
 
 std::string Utf8(const std::string& cp1250) { return plat::Cp1250ToUtf8(cp1250); }
-
-// Windows path with its host path beside it, when the drive table knows one.
-std::string Where(const std::string& winPath) {
-    std::string text = Utf8(winPath);
-    if (auto host = plat::ToHostPath(winPath); host && *host != winPath) text += "  (" + *host + ")";
-    return text;
-}
 
 // Restores the engine's event hooks and the message box handler on the way out.
 class HostHooks {
@@ -48,71 +42,6 @@ private:
     plat::MessageBoxHandler box_;
 };
 
-// The install page's two lines on a terminal. On a terminal the progress line rewrites
-// itself; elsewhere every one is kept.
-class TerminalObserver : public InstallObserver {
-public:
-    TerminalObserver(std::ostream& out, std::ostream& err, bool liveProgress)
-        : out_(out), err_(err), live_(liveProgress) {}
-
-    // While the payload is unpacked the entry being extracted is shown whenever the
-    // engine lets messages through, as the window's timer would.
-    void Pump(const Installer& installer) {
-        if (extracting_) ShowProgress(installer.CurrentItem());
-    }
-    // Ends a self-rewriting progress line.
-    void EndProgress() {
-        if (progressPending_) out_ << "\r\033[K";
-        progressPending_ = false;
-    }
-
-    void StatusChanged(const std::string& text) override {
-        if (text == shownStatus_) return;
-        shownStatus_ = text;
-        EndProgress();
-        out_ << Utf8(shownStatus_) << std::endl;
-    }
-    void InstallStarted() override {}
-    void ExtractionStarted() override { extracting_ = true; }
-    void ProgressChanged(const std::string& item) override { ShowProgress(item); }
-    void InstallFinished() override { EndProgress(); }
-    void InstallFailed(const std::string& message) override {
-        EndProgress();
-        out_.flush();
-        err_ << "kodrix-setup: " << Utf8(ErrorBoxText(message)) << "\n";
-        if (ShowDetail) ShowDetail();
-    }
-
-    std::function<void()> ShowDetail;
-    void ChangesWithdrawn(const std::vector<LeftBehind>& left) override {
-        if (left.empty()) {
-            err_ << "kodrix-setup: " << Utf8(text::Withdrawn) << "\n";
-            return;
-        }
-        err_ << "kodrix-setup: " << Utf8(text::NotAllWithdrawn) << "\n";
-        for (const LeftBehind& item : left) err_ << "  " << Where(item.Path) << ": " << Utf8(item.Reason) << "\n";
-    }
-
-private:
-    void ShowProgress(const std::string& item) {
-        if (item == shownProgress_) return;
-        shownProgress_ = item;
-        if (live_) {
-            out_ << "\r\033[K  " << Utf8(shownProgress_) << std::flush;
-            progressPending_ = true;
-        } else {
-            out_ << "  " << Utf8(shownProgress_) << "\n";
-        }
-    }
-
-    std::ostream& out_;
-    std::ostream& err_;
-    const bool live_;
-    bool extracting_ = false;
-    bool progressPending_ = false;
-    std::string shownStatus_, shownProgress_;
-};
-
 int StatusOf(InstallOutcome outcome) {
     switch (outcome) {
     case InstallOutcome::Done: return ExitDone;
@@ -128,14 +57,14 @@ int StatusOf(InstallOutcome outcome) {
 void PrintSummary(Installer& installer, std::ostream& out) {
     const std::string& folder = installer.TargetFolder();
     out << "\nKodrix v2.5 is installed.\n"
-        << "  files:     " << Where(folder) << ", " << installer.Names().size() << " entries\n"
-        << "  log:       " << Where(folder + text::LogFile) << "\n"
+        << "  files:     " << TerminalPath(folder) << ", " << installer.Names().size() << " entries\n"
+        << "  log:       " << TerminalPath(folder + text::LogFile) << "\n"
         << "  registry:  HKEY_CURRENT_USER\\" << text::ConfigKey << " (86 values)\n"
         << "             HKEY_CLASSES_ROOT\\KodrixFile and the keys of .php .php3 .php4 .phtml\n"
         << "             .cgi .pl .js .css .sql .thtm .eth (an older key moved to KrT.<ext>)\n";
     const char* label = "  shortcuts: ";
     for (const std::string& link : installer.Shortcuts().Written) {
-        out << label << Where(link) << "\n";
+        out << label << TerminalPath(link) << "\n";
         label = "             ";
     }
 }
@@ -151,20 +80,32 @@ std::optional<std::string> InstallFolderArgument(const std::string& utf8) {
     return plat::Utf8ToCp1250(utf8);
 }
 
-int RunSilent(const Options& options, std::ostream& out, std::ostream& err) {
+int RunSilent(const Options& options, std::ostream& out, std::ostream& err, ActionLog& log) {
     // Over an existing install by default, where the list of installed programs says it is.
     std::string folder = ShownFolder(InstalledFolder().value_or(text::DefaultFolder));
     if (options.Folder) {
         auto argument = InstallFolderArgument(*options.Folder);
         if (!argument) {
             err << "kodrix-setup: not a folder of this machine: " << *options.Folder << "\n";
-            return 2;
+            log.Write("refused: not a folder of this machine: " + *options.Folder);
+            return ExitStartFailed;
         }
         folder = *argument;
     }
+    // Nobody deploys a program into a drive's root, where its removal would meet
+    // everything else on the drive.
+    if (const std::optional<std::string> full = plat::FullWindowsPath(folder); full && IsDriveRoot(*full)) {
+        const std::string message = Formatted(text::DriveRootRefused, {*full});
+        err << "kodrix-setup: " << Utf8(message) << "\n"
+            << "kodrix-setup: " << Utf8(*full) << ": the root of a drive\n";
+        log.WriteCp1250("refused: " + message);
+        return ExitRefused;
+    }
 
-    TerminalObserver terminal(out, err, options.LiveProgress);
+    TerminalObserver terminal(out, err, options);
     Installer installer(terminal);
+    installer.Log = &log;
+    terminal.Progress = [&installer] { return installer.Progress(); };
     plat::CatchInterrupts();
     installer.StopRequested = plat::InterruptRequested;
     plat::EventHooks events;
@@ -172,7 +113,8 @@ int RunSilent(const Options& options, std::ostream& out, std::ostream& err) {
         terminal.Pump(installer);
         installer.CheckStop();
     };
-    HostHooks hooks(std::move(events), [&err](const std::string& text, const std::string& caption, unsigned) {
+    HostHooks hooks(std::move(events), [&](const std::string& text, const std::string& caption, unsigned) {
+        terminal.EndProgress();
         err << Utf8(caption) << ": " << Utf8(text) << "\n";
         return plat::IdOk;
     });

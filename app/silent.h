@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/action_log.h"
 #include "app/application.h"
 
 namespace app {
@@ -16,6 +17,7 @@ std::optional<std::string> InstallFolderArgument(const std::string& utf8);
 
 // Runs the install sequence without a window; status and progress lines go to out,
 // an error to err. Answers the exit status.
-int RunSilent(const Options& options, std::ostream& out, std::ostream& err);
+// Each action also goes to log.
+int RunSilent(const Options& options, std::ostream& out, std::ostream& err, ActionLog& log);
 
 }  // namespace app

@@ -30,20 +30,25 @@ int RemoveWritable(const std::string& path) {
 
 class Undo {
 public:
-    explicit Undo(std::vector<LeftBehind>& left) : left_(left) {}
+    Undo(std::vector<LeftBehind>& left, UndoNote noted) : left_(left), noted_(std::move(noted)) {}
 
     void operator()(const MadeFolder&) {}  // after everything else
-    void operator()(const MadeFile& step) { Check(step.Path, RemoveWritable(step.Path)); }
+    void operator()(const MadeFile& step) {
+        if (Check(step.Path, RemoveWritable(step.Path))) Note("removed " + step.Path);
+    }
     void operator()(const SetAside& step) {
         if (!Exists(step.AsidePath)) return;  // the rename never happened: the file is where it was
-        if (Check(step.Path, RemoveWritable(step.Path))) Check(step.Path, plat::RenameFile(step.AsidePath, step.Path));
+        if (Check(step.Path, RemoveWritable(step.Path)) && Check(step.Path, plat::RenameFile(step.AsidePath, step.Path)))
+            Note("put back " + step.Path + " from " + step.AsidePath);
     }
     void operator()(const RegistrySnapshot& step) {
+        const std::string key = std::string(RootName(step.Root)) + "\\" + step.Path;
         try {
-            if (TakeSnapshot(step.Root, step.Path) == step) return;  // nothing to save then
+            if (TakeSnapshot(step.Root, step.Path) == step) return Note("registry key " + key + " as it was");
             RestoreSnapshot(registry_, step);
+            Note("registry key " + key + " put back");
         } catch (const plat::ERegistryException& error) {
-            left_.push_back({std::string(RootName(step.Root)) + "\\" + step.Path, error.what()});
+            left_.push_back({key, error.what()});
         }
     }
 
@@ -56,6 +61,10 @@ public:
         }
     }
 
+    void Note(const std::string& text) const {
+        if (noted_) noted_(text);
+    }
+
     bool Check(const std::string& path, int rc) {
         // Nothing there, not even its folder, is as good as removed.
         if (rc == plat::IoOk || rc == plat::IoFileNotFound || rc == plat::IoPathNotFound) return true;
@@ -65,6 +74,7 @@ public:
 
 private:
     std::vector<LeftBehind>& left_;
+    UndoNote noted_;
     plat::TRegistry registry_;
 };
 
@@ -73,17 +83,18 @@ void RemoveMadeFolders(const std::vector<UndoStep>& steps, Undo& undo) {
         const auto* folder = std::get_if<MadeFolder>(&*step);
         if (!folder || !Exists(folder->Path)) continue;
         plat::ClearHostFailure();
-        undo.Check(folder->Path, plat::RemoveDir(folder->Path));
+        if (undo.Check(folder->Path, plat::RemoveDir(folder->Path))) undo.Note("removed folder " + folder->Path);
     }
 }
 
 }  // namespace
 
-std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::string& journalPath) {
+std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::string& journalPath,
+                                 const UndoNote& noted) {
     // What could not be saved never changed the machine; what was saved is put back below.
     plat::DiscardUnsavedRegistryChanges();
     std::vector<LeftBehind> left;
-    Undo undo(left);
+    Undo undo(left, noted);
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         plat::ClearHostFailure();
         std::visit(undo, *step);
@@ -103,7 +114,7 @@ std::string DescribeLeftBehind(const std::vector<LeftBehind>& left) {
 
 std::vector<LeftBehind> DiscardUndo(const std::vector<UndoStep>& steps, const std::string& journalPath) {
     std::vector<LeftBehind> left;
-    Undo undo(left);
+    Undo undo(left, {});
     for (const UndoStep& step : steps)
         if (const auto* aside = std::get_if<SetAside>(&step)) undo.Check(aside->AsidePath, RemoveWritable(aside->AsidePath));
     plat::ClearHostFailure();

@@ -1,6 +1,7 @@
 // Putting the machine back from an undo journal: after a failed or cancelled install, and
 // when the next run finds the journal of one that was killed.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ struct LeftBehind {
 // Undoes the steps, last first: files this install made are removed, files it set aside
 // come back, registry keys return to their snapshots; then the journal file goes, and
 // last the folders that the install made, each when it is empty. Answers what is left.
-std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::string& journalPath);
+// Each step, as it is put back, is told to noted ("removed C:\\K\\a.txt"), for a log.
+using UndoNote = std::function<void(const std::string& step)>;
+std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::string& journalPath,
+                                 const UndoNote& noted = {});
 
 // "path: reason" for each, a line each (CR LF between them).
 std::string DescribeLeftBehind(const std::vector<LeftBehind>& left);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/view/window_view.h"
+#include "app/exit_status.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 
@@ -117,7 +118,7 @@ int RunWindows(Application& application) {
     if (!plat::ui::Open(error)) {
         std::cerr << "kodrix-setup: cannot show the installer window (" << error
                   << "); use --silent to install without one (see --help)\n";
-        return 2;
+        return ExitStartFailed;
     }
     Screen screen(application);
     return screen.Run();

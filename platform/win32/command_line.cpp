@@ -19,6 +19,20 @@ std::vector<std::string> ProgramArguments(int, char**) {
     return args;
 }
 
+// The program's name ends as the C runtime ends it: at the closing quote of a quoted
+// name, else at the first space or tab.
+std::optional<std::string> RawArguments() {
+    std::wstring_view line = ::GetCommandLineW();
+    std::size_t i = 0;
+    if (!line.empty() && line[0] == L'"') {
+        const std::size_t close = line.find(L'"', 1);
+        i = close == std::wstring_view::npos ? line.size() : close + 1;
+    }
+    while (i < line.size() && line[i] != L' ' && line[i] != L'\t') ++i;
+    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
+    return win32::Utf8FromWide(line.substr(i));
+}
+
 std::optional<std::string> ProgramPath() {
     const std::wstring path = win32::ProgramFileWide();
     if (path.empty()) return std::nullopt;

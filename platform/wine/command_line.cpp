@@ -10,6 +10,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }
 
+std::optional<std::string> RawArguments() { return std::nullopt; }
+
 std::optional<std::string> ProgramPath() {
     std::string host(4096, '\0');
     const ssize_t n = readlink("/proc/self/exe", host.data(), host.size());

@@ -58,7 +58,7 @@ TEST(NoConsole, WhatWouldHaveBeenPrintedIsShownInOneBox) {
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {{"--no-such-option"}, 2, plat::MbIconError, {"kodrix-setup: ", "--no-such-option", "/SILENT"}},
+        {{"--no-such-option"}, 1, plat::MbIconError, {"kodrix-setup: ", "--no-such-option", "/SILENT"}},
         {{"/?"}, 0, plat::MbIconInformation, {"/SILENT", "/D=FOLDER"}},
     };
     for (const Case& c : cases) {
@@ -92,7 +92,7 @@ TEST(NoConsole, WithStandardErrorNoBoxIsShown) {
         return int(plat::IdOk);
     });
     testing::internal::CaptureStderr();
-    EXPECT_EQ(app::Main({"--no-such-option"}), 2);
+    EXPECT_EQ(app::Main({"--no-such-option"}), 1);
     const std::string printed = testing::internal::GetCapturedStderr();
     plat::SetMessageBoxHandler(std::move(previous));
     EXPECT_TRUE(boxes.empty());

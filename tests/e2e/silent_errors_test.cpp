@@ -83,7 +83,7 @@ TEST_F(SilentErrors, HelpAndBadOptions) {
     EXPECT_NE(help.out.find("--silent"), std::string::npos);
     EXPECT_NE(help.out.find("--dir=FOLDER"), std::string::npos);
     auto bad = Run({"--bogus"});
-    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("unknown option: --bogus"), std::string::npos);
 }
 
@@ -211,6 +211,7 @@ TEST_F(SilentErrors, AWineserverOnThePrefixIsRefusedBeforeAnythingIsWritten) {
 }
 
 // A folder that cannot be made is refused; the unattended mode adds what failed where.
+// Each refusal is exit status 3 and writes nothing.
 TEST_F(SilentErrors, FailuresNameThePathAndTheReason) {
     fs::create_directories(DriveC() / "praca");
     testsupport::WriteFileText((DriveC() / "plik").string(), "a file");
@@ -224,7 +225,12 @@ TEST_F(SilentErrors, FailuresNameThePathAndTheReason) {
         {"Q:\\K", "Nie można utworzyć katalogu Q:\\K.", "Q:\\K\\: no drive Q:"},
         {"\\\\serwer\\udzial", "Nie można utworzyć katalogu \\\\serwer\\udzial.",
          "\\\\serwer\\udzial\\: network (UNC) paths are not supported"},
-        {"C:\\plik", "Nie można utworzyć katalogu C:\\plik: w jego miejscu jest plik.", ""},  // says it all
+        {"C:\\plik", "Nie można utworzyć katalogu C:\\plik: w jego miejscu jest plik.", "C:\\plik: a file, not a folder"},
+        // Nobody deploys into a drive's root, however the path reaches it.
+        {"C:\\K9\\..", "Błąd! Nie można instalować programu w katalogu głównym dysku C:\\. Podaj katalog, np. "
+                       "/D=C:\\Kodrixv2.5", "C:\\: the root of a drive"},
+        {"c:\\.", "Błąd! Nie można instalować programu w katalogu głównym dysku C:\\. Podaj katalog, np. "
+               "/D=C:\\Kodrixv2.5", "C:\\: the root of a drive"},
         {"C:\\" + longName, "Nie można utworzyć katalogu C:\\" + longName + ".",
          "C:\\" + longName + "\\: file name too long"},
     };
