@@ -122,6 +122,19 @@ private:
     std::ostringstream errors_;
 };
 
+// The user's temporary folder: where TEMP or TMP says, else the one Windows makes in the
+// profile, else the Windows folder's, else the current folder; the first that is there.
+std::optional<std::string> TemporaryFolder() {
+    std::vector<std::optional<std::string>> candidates = {plat::EnvironmentVariable("TEMP"),
+                                                          plat::EnvironmentVariable("TMP")};
+    if (const auto profile = plat::EnvironmentVariable("USERPROFILE")) candidates.push_back(*profile + "\\AppData\\Local\\Temp");
+    if (const auto windows = plat::EnvironmentVariable("SystemRoot")) candidates.push_back(*windows + "\\Temp");
+    candidates.push_back(plat::GetCurrentDir());
+    for (const std::optional<std::string>& folder : candidates)
+        if (folder && !folder->empty() && plat::FolderExists(*folder)) return folder;
+    return std::nullopt;
+}
+
 // The log asked for with /LOG or --log=: a host path as given, a Windows path through
 // the drive table, no name a new file in the user's temporary folder (known once the
 // machine is open). Answers whether there is nothing more to open.
@@ -130,7 +143,7 @@ bool OpenLog(const Options& options, ActionLog& log, bool machineOpen, Reports& 
     std::optional<std::string> path;
     if (options.Log->empty()) {
         if (!machineOpen) return false;
-        if (const std::optional<std::string> temp = plat::EnvironmentVariable("TEMP"))
+        if (const std::optional<std::string> temp = TemporaryFolder())
             path = plat::ToHostPath(*temp + "\\" + DefaultLogName("setup"));
     } else if (options.Log->front() == '/') {
         path = *options.Log;
@@ -140,7 +153,8 @@ bool OpenLog(const Options& options, ActionLog& log, bool machineOpen, Reports& 
     const std::string reason = path ? log.Open(*path) : "no such place on this machine";
     if (!reason.empty()) {
         reports.Err() << "kodrix-setup: the log cannot be written, the install goes on without it: "
-                      << (path ? *path : *options.Log) << ": " << reason << "\n";
+                      << (path ? *path : options.Log->empty() ? "the user's temporary folder" : *options.Log) << ": "
+                      << reason << "\n";
         return true;
     }
     if (options.Log->empty()) reports.Out() << "kodrix-setup: log: " << *path << std::endl;

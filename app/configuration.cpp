@@ -55,7 +55,8 @@ void Installer::WriteConfiguration() {
         NoteCp1250(std::string("registry: HKEY_CURRENT_USER\\") + text::ConfigKey + " cannot be opened; left alone");
         return;  // quietly: the editor starts with its own defaults
     }
-    const std::string where = std::string("registry: HKEY_CURRENT_USER\\") + text::ConfigKey + "\\";
+    std::string where = std::string("registry: HKEY_CURRENT_USER\\") + text::ConfigKey;
+    if (where.back() != '\\') where += '\\';
     for (const ConfigValue& value : ConfigValues(tools_)) {
         if (value.Kind == ValueKind::Text) {
             reg.WriteString(value.Name, value.Text);

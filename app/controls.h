@@ -18,7 +18,11 @@ enum class ControlKind {
     Panel,
     FolderList,
     DriveList,
+    ProgressBar,
 };
+
+// A progress bar's position when it is full.
+inline constexpr int ProgressFull = 1000;
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -60,6 +64,7 @@ struct Control {
     std::string Picture;        // name of the picture resource
     int ItemHeight = 0;         // folder list
     bool DockBottom = false;    // panels
+    int Position = 0;           // progress bar: 0 (empty) to ProgressFull
 
     // Visible on screen: itself and every parent.
     bool Showing() const { return Visible && (!Parent || Parent->Showing()); }

@@ -174,7 +174,7 @@ private:
     std::vector<std::string> names_;
     std::string currentItem_;
     std::int32_t extractedCount_ = 0;          // entries the extraction has taken
-    std::vector<std::uint64_t> bytesBefore_;   // unpacked bytes of the entries before each
+    std::vector<std::uint64_t> bytesBefore_{0};  // unpacked bytes of the entries before each
     int stepPermille_ = 0;                     // after the unpacking: the last step reached
     ToolFields tools_;
     std::string targetFolder_;

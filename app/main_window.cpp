@@ -1,6 +1,8 @@
 // The main window's event handlers and how it shows the install sequence.
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include "app/error_box.h"
 #include "app/folder_chooser.h"
 #include "app/safety_texts.h"
@@ -42,11 +44,23 @@ void MainWindow::HomePageClick() {
 void MainWindow::ProgressTimerTick() {
     ProgressLine.Text = Installation.CurrentItem();
     Repaint(ProgressLine);
+    ShowProgress();
 }
 
 void MainWindow::StatusChanged(const std::string& text) {
     StatusLine.Text = text;
     Repaint(StatusLine);
+    ShowProgress();
+}
+
+// Only a running install has a progress (the timer ticks on after it); the bar is drawn
+// again only when it moved, as the search reports every folder.
+void MainWindow::ShowProgress() {
+    if (!Installation.Running()) return;
+    const int position = std::clamp(Installation.Progress().Permille, 0, ProgressFull);
+    if (position == ProgressBar.Position) return;
+    ProgressBar.Position = position;
+    Repaint(ProgressBar);
 }
 
 // The engine lets input through while it unpacks: nothing may start a second install.
@@ -68,6 +82,7 @@ void MainWindow::ExtractionStarted() { ProgressTimer.Enabled = true; }
 void MainWindow::ProgressChanged(const std::string& item) {
     ProgressLine.Text = item;
     Repaint(ProgressLine);
+    ShowProgress();
 }
 
 void MainWindow::InstallFinished() {

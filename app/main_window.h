@@ -21,8 +21,8 @@ public:
     // Controls, in creation order.
     Control SidePicture, TitleShadow, HomePageLink, Title, WelcomeText, NextButton, CancelButton, InstallPage,
         FinishPage;
-    Control FolderCaption, StatusLine, ProgressLine, FolderBox, BrowseButton;  // on InstallPage
-    Control SuccessText;                                                       // on FinishPage
+    Control FolderCaption, StatusLine, ProgressLine, FolderBox, BrowseButton, ProgressBar;  // on InstallPage
+    Control SuccessText;                                                                    // on FinishPage
     // Copies the installer's current item to the progress line while it unpacks.
     Timer ProgressTimer;
 
@@ -54,6 +54,9 @@ private:
     void InstallFinished() override;
     void InstallFailed(const std::string& message) override;
     void ChangesWithdrawn(const std::vector<LeftBehind>& left) override;
+    // Moves the progress bar to how far the running install has come; it stays there
+    // after a failure or a cancel.
+    void ShowProgress();
 
     bool stopRequested_ = false;
 };

@@ -39,6 +39,7 @@ MainWindow::MainWindow()
       ProgressLine(MakeControl("ProgressLine", ControlKind::Label, &InstallPage, 51, 72, 294, 13)),
       FolderBox(MakeControl("FolderBox", ControlKind::Edit, &InstallPage, 72, 28, 249, 21, 0)),
       BrowseButton(MakeControl("BrowseButton", ControlKind::Button, &InstallPage, 324, 28, 25, 21, 1)),
+      ProgressBar(MakeControl("ProgressBar", ControlKind::ProgressBar, &InstallPage, 24, 87, 337, 6)),
       SuccessText(MakeControl("SuccessText", ControlKind::Label, &FinishPage, 72, 48, 252, 16)),
       Installation(*this) {
     Caption = text::MainCaption;
@@ -85,7 +86,7 @@ MainWindow::MainWindow()
 
     for (Control* c : {&SidePicture, &TitleShadow, &HomePageLink, &Title, &WelcomeText, &NextButton, &CancelButton,
                        &InstallPage, &FinishPage, &FolderCaption, &StatusLine, &ProgressLine, &FolderBox,
-                       &BrowseButton, &SuccessText})
+                       &BrowseButton, &ProgressBar, &SuccessText})
         Add(*c);
     SetFocus(WelcomeText);
     Installation.StopRequested = [this] { return stopRequested_; };

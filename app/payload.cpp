@@ -36,6 +36,7 @@ void Installer::UnpackPayload() {
     for (const ziparchive::ListedEntry& entry : payload_->Entries())
         bytesBefore_.push_back(bytesBefore_.back() + entry.Size);
     extractedCount_ = 0;
+    plat::ClearHostFailure();  // a failure noted before is not this extraction's
     observer_.ExtractionStarted();
     // Extract-all's table: slot 0 unused, then one slot per name up to the limit.
     std::vector<std::string> slots(NamesLimit + 1);

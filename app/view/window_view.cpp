@@ -6,6 +6,8 @@ namespace app {
 
 namespace {
 
+static_assert(ProgressFull == plat::ui::ProgressRange, "a progress bar's position is copied as it is");
+
 plat::ui::WidgetKind KindOf(ControlKind kind) {
     switch (kind) {
     case ControlKind::Picture: return plat::ui::WidgetKind::Picture;
@@ -17,6 +19,7 @@ plat::ui::WidgetKind KindOf(ControlKind kind) {
     case ControlKind::Panel: return plat::ui::WidgetKind::Panel;
     case ControlKind::FolderList: return plat::ui::WidgetKind::FolderList;
     case ControlKind::DriveList: return plat::ui::WidgetKind::DriveList;
+    case ControlKind::ProgressBar: return plat::ui::WidgetKind::ProgressBar;
     }
     return plat::ui::WidgetKind::Label;
 }
@@ -48,6 +51,7 @@ plat::ui::Design DesignOf(const Control& c) {
     s.Glyph = c.Glyph;
     s.Picture = c.Picture;
     if (c.ItemHeight > 0) s.ItemHeight = c.ItemHeight;
+    s.Position = c.Position;
     return s;
 }
 
@@ -86,6 +90,7 @@ void WindowView::Sync(Control& control) {
     if (control.Kind != ControlKind::Memo && w.Text() != control.Text &&
         control.Kind != ControlKind::FolderList && control.Kind != ControlKind::DriveList)
         w.SetText(control.Text);
+    if (control.Kind == ControlKind::ProgressBar) w.SetPosition(control.Position);
     w.SetEnabled(control.Enabled);
     w.SetVisible(control.Visible);
 }

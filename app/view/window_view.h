@@ -17,7 +17,7 @@ public:
     plat::ui::Form& Form() { return form_; }
     plat::ui::Widget& Widget(Control& control) { return *widgets_.at(&control); }
 
-    // Copies the control's text, visibility and enabled state to its widget.
+    // Copies the control's text (or a progress bar's position), visibility and enabled state to its widget.
     void Sync(Control& control);
     // Every control, and the focus when a handler moved it.
     void SyncAll();

@@ -23,7 +23,10 @@ struct FontDesign {
     Rgb Colour;
 };
 
-enum class WidgetKind { Label, Edit, Memo, Button, GroupBox, Panel, Picture, FolderList, DriveList };
+enum class WidgetKind { Label, Edit, Memo, Button, GroupBox, Panel, Picture, FolderList, DriveList, ProgressBar };
+
+// A progress bar's range: its position runs from 0 (empty) to this (full).
+inline constexpr int ProgressRange = 1000;
 
 struct Design {
     WidgetKind Kind = WidgetKind::Label;
@@ -43,6 +46,7 @@ struct Design {
     std::string Glyph;    // embedded picture of two frames side by side: normal, disabled
     std::string Picture;  // embedded picture drawn at the top left, not stretched
     int ItemHeight = 16;  // folder list rows
+    int Position = 0;     // progress bar: 0 to ProgressRange
 };
 
 class Widget {
@@ -56,6 +60,8 @@ public:
     virtual void Focus() = 0;
     // Draws the widget now, without waiting for the event loop.
     virtual void RepaintNow() = 0;
+    // A progress bar's position, 0 to ProgressRange; other widgets have none.
+    virtual void SetPosition(int /*position*/) {}
 
     std::function<void()> OnClick;        // buttons, labels; a label's accelerator too
     std::function<void()> OnChange;       // the user changed the text or the folder

@@ -1,5 +1,6 @@
 // kodrix-setup with its windows, on a private X server, driven with xdotool and looked
 // at through screenshots. The screenshots stay in the build folder's screenshots/.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,61 @@ int CountColour(const gui::Image& image, gui::Rgb colour, int x0, int y0, int x1
 // has nothing.
 bool ShowsFinishPage(const gui::Image& shot) {
     return shot.CountDark(168, 90, 420, 96) > 20 && shot.CountDark(100, 100, 160, 140) < 5;
+}
+
+// The progress bar on the install page: 337 x 6 at client 120, 127 (24, 87 in the page),
+// a one-pixel sunken edge around 335 x 4 that fills from the left.
+constexpr int BarLeft = 96 + 24, BarTop = 40 + 87, BarWidth = 337, BarHeight = 6, BarInside = BarWidth - 2;
+
+int BarFill(const gui::Image& shot) {
+    return CountColour(shot, Highlight, BarLeft + 1, BarTop + 3, BarLeft + 1 + BarInside, BarTop + 4);
+}
+constexpr int FillAt(int permille) { return BarInside * permille / 1000; }
+
+// The install page's controls in place: the bar's edge and its filled part from the left,
+// the folder box's frame, and dark pixels (text, frames, the bar) only inside the
+// controls, none between them or spilling out of the labels. Empty when all is well.
+std::string InstallPageFaults(const gui::Image& shot) {
+    std::string faults;
+    auto expect = [&](bool ok, const std::string& what) {
+        if (!ok) faults += what + "; ";
+    };
+    constexpr gui::Rgb Shadow{128, 128, 128};
+    const int r = BarLeft + BarWidth - 1, b = BarTop + BarHeight - 1;
+    expect(shot.At(BarLeft, BarTop) == Shadow && shot.At(r - 1, BarTop) == Shadow && shot.At(BarLeft, b - 1) == Shadow,
+           "the bar's top and left edge");
+    expect(shot.At(r, b) == White && shot.At(BarLeft, b) == White && shot.At(r, BarTop) == White,
+           "the bar's bottom and right edge");
+    expect(shot.At(BarLeft - 1, BarTop) == Face && shot.At(BarLeft, BarTop - 1) == Face &&
+               shot.At(r + 1, b) == Face && shot.At(r, b + 1) == Face,
+           "the face around the bar");
+    const int fill = BarFill(shot);
+    for (int y = BarTop + 1; y < b; ++y)
+        expect(CountColour(shot, Highlight, BarLeft + 1, y, BarLeft + 1 + fill, y + 1) == fill &&
+                   CountColour(shot, Face, BarLeft + 1 + fill, y, r, y + 1) == BarInside - fill,
+               "bar row " + std::to_string(y) + " is not filled from the left");
+    expect(shot.At(168, 68) == Shadow && shot.At(168 + 248, 68 + 20) == White, "the folder box's frame");
+    struct Box {
+        int left, top, width, height;
+    };
+    // Folder caption and box, browse button, status line, progress line and bar (client
+    // positions).
+    constexpr Box Controls[] = {{120, 72, 39, 13},
+                                {168, 68, 249, 21},
+                                {420, 68, 25, 21},
+                                {120, 96, 337, 13},
+                                {147, 112, 294, 13},
+                                {BarLeft, BarTop, BarWidth, BarHeight}};
+    auto inside = [&](int x, int y) {
+        for (const Box& c : Controls)
+            if (x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height) return true;
+        return false;
+    };
+    int stray = 0;
+    for (int y = 40 + 14; y < 40 + 94; ++y)  // below the page's caption, above its frame's bottom
+        for (int x = 96 + 2; x < 96 + 383; ++x) stray += !inside(x, y) && shot.CountDark(x, y, x + 1, y + 1);
+    expect(stray == 0, std::to_string(stray) + " dark pixels outside the controls");
+    return faults;
 }
 
 // The folder box's text, left of where the blinking cursor may stand, and its empty right part.
@@ -310,6 +366,62 @@ TEST_F(InstallerWindow, AnInstallErrorShowsInItsMessageBox) {
     EXPECT_TRUE(fs::exists(DriveC() / "Kodrix" / "uninstall.dat"));
 }
 
+// The bar on the install page fills with the install: empty before it, then as the
+// unpacking goes, then drive by drive in the tool search (two slow drives, C: and D:),
+// the other controls in place throughout. The screenshots stay as progress_*.png.
+TEST_F(InstallerWindow, TheProgressBarFollowsTheInstall) {
+    // Folders for the search on C: (outside the install's folder) and on a second fixed
+    // drive, D:, so that each drive's share of the bar shows for a while. The search
+    // passes over a root's first entry: D: has many.
+    const fs::path driveD = fs::path(wine->Path()) / "drive_d";
+    for (int i = 0; i < 6000; ++i) {
+        fs::create_directories(DriveC() / "many" / std::to_string(i / 100) / std::to_string(i % 100));
+        fs::create_directories(driveD / std::to_string(i / 100) / std::to_string(i % 100));
+    }
+    const fs::path letterD = fs::path(wine->Path()) / "dosdevices" / "d:";
+    fs::remove(letterD);
+    fs::create_directory_symlink(driveD, letterD);
+
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty()) << Log();
+    screen->Keys({"Return"});  // Dalej
+    const gui::Image empty = Shot(window, "progress_empty");
+    ASSERT_EQ(empty.At(170, 70), White) << "not on the install page";
+    EXPECT_EQ(BarFill(empty), 0);
+    EXPECT_EQ(InstallPageFaults(empty), "");
+
+    screen->Keys({"Return"});  // the install, into the folder the box offers
+    // Each new fill of the bar, in the order seen, until the finish page shows (the first
+    // shot may come before the install has begun).
+    std::vector<int> fills;
+    bool finished = false;
+    for (int i = 0; i < 2000 && installer->Running() && !finished; ++i) {
+        const fs::path poll = Shots() / "poll.png";
+        const gui::Image shot = screen->Shot(window, poll.string());
+        finished = ShowsFinishPage(shot);
+        if (finished || shot.Width == 0) continue;
+        const int fill = BarFill(shot);
+        if (!fills.empty() && fill == fills.back()) continue;
+        fills.push_back(fill);
+        const std::string name = "progress_" + std::to_string(fills.size());
+        fs::copy_file(poll, Shots() / (name + ".png"), fs::copy_options::overwrite_existing);
+        EXPECT_EQ(InstallPageFaults(shot), "") << name;
+    }
+    ASSERT_TRUE(finished) << Log();
+    std::string seen;
+    for (int fill : fills) seen += std::to_string(fill) + " ";
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << seen;
+    // The search holds the bar from 800 to 920 per mille, a step per drive: C: shows at
+    // 800, D: at 860.
+    EXPECT_NE(std::find(fills.begin(), fills.end(), FillAt(800)), fills.end()) << seen;
+    EXPECT_NE(std::find(fills.begin(), fills.end(), FillAt(860)), fills.end()) << seen;
+    EXPECT_LT(fills.back(), BarInside) << seen;  // full only when the finish page has replaced it
+
+    screen->Keys({"Return"});  // Zakończ
+    EXPECT_EQ(installer->Wait(30), 0) << Log();
+    EXPECT_TRUE(fs::exists(DriveC() / "Kodrixv2.5" / "uninstall.dat"));
+}
+
 // The close box during the install asks whether to stop; Tak stops it, takes back what
 // it did and closes the window: the registry and drive C: as before.
 TEST_F(InstallerWindow, TheCloseBoxDuringTheInstallAsksAndTakesEverythingBack) {
@@ -334,7 +446,7 @@ TEST_F(InstallerWindow, WithoutADisplayTheProgramSaysSo) {
     std::vector<std::string> env = wine->Environment();
     gui::Process run(Installer(), {}, (DriveC() / "work").string(), env, {"DISPLAY", "WAYLAND_DISPLAY"},
                      (fs::path(wine->Path()) / "installer.log").string());
-    EXPECT_EQ(run.Wait(30), 2);
+    EXPECT_EQ(run.Wait(30), 1);
     EXPECT_NE(Log().find("cannot show the installer window"), std::string::npos) << Log();
     EXPECT_NE(Log().find("--silent"), std::string::npos) << Log();
 }

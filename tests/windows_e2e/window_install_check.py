@@ -6,12 +6,14 @@ with xdotool as a user drives it, each run in a fresh prefix whose Wine desktop 
 - a whole install by keyboard: welcome page, Enter (Dalej), Tab and Alt+K back into the
   folder box, a folder typed, Enter; the finish page, Escape ignored there, Enter
   (Zakończ); then the files, log, registry and shortcuts as the unattended test checks
-  them;
+  them; meanwhile the progress bar (the system's, read back with its position) fills,
+  drive by drive in the tool search (two slow drives, C: and D:);
 - the folder chooser (the install page reached with Alt+D): Anuluj leaves the folder box alone, the chooser keeps its folder,
   a highlighted row is not the chosen folder, Enter in the list presses OK, which writes
   the folder; Escape in the folder box then ends the installer without installing;
 - an install that fails: the link opens the home page through the shell, the error box
-  with its stop icon, the controls left disabled, the close box ends the program.
+  with its stop icon, the controls left disabled, the close box ends the program;
+- the close box during a long install: the question, and yes takes everything back.
 
 The layout is read from Windows itself (kx-window-list.exe, run beside the installer:
 client sizes, the places of the controls, their texts and states) and a few pixels from
@@ -48,7 +50,10 @@ MAIN_LAYOUT = [
     ("finish page", "KodrixGroup", " Zakończenie: ", 96, 40, 385, 105),
     ("folder box", "Edit", "C:\\Kodrixv2.5", 96 + 72, 40 + 28, 249, 21),
     ("browse button", "Button", "", 96 + 324, 40 + 28, 25, 21),
+    ("progress bar", "msctls_progress32", "", 96 + 24, 40 + 87, 337, 6),
 ]
+PROGRESS = "msctls_progress32"
+SEARCH_FOLDERS = 4000  # per slow drive
 CHOOSER_LAYOUT = [
     ("folder list", "ListBox", "", 0, 0, 250, 240),
     ("button panel", "KodrixGroup", "", 0, 267, 250, 41),  # before the drive panel in the tab order
@@ -144,8 +149,10 @@ class Run:
         self.installer, self.desktop = None, None
         self.logs = tempfile.mkdtemp(prefix="kx-window-")
 
-    # The prefix, its desktop, and the installer started with no options in C:\work.
-    def start(self):
+    # The prefix, its desktop, and the installer started with no options in C:\work. A
+    # slow search: folders for the tool search to walk on C: (outside C:\work) and on a
+    # second fixed drive D:, so that the install lasts and the bar holds each drive's share.
+    def start(self, slow_search=False):
         s = self.session
         s.run("reg", "add", "HKCU\\Software\\Wine\\Explorer", "/v", "Desktop", "/d", self.name, "/f", env_extra=self.env)
         s.run("reg", "add", "HKCU\\Software\\Wine\\Explorer\\Desktops", "/v", self.name, "/d",
@@ -169,6 +176,16 @@ class Run:
         # Z: is the host's root: the tool search would walk the whole machine.
         self.z = os.path.join(s.prefix, "dosdevices", "z:")
         os.remove(self.z)
+        if slow_search:
+            # The search passes over a root's first entry: D: has many.
+            drive_d = os.path.join(s.prefix, "drive_d")
+            for root in (os.path.join(self.drive_c, "many"), drive_d):
+                for i in range(SEARCH_FOLDERS):
+                    os.makedirs(os.path.join(root, str(i // 100), str(i % 100)))
+            letter_d = os.path.join(s.prefix, "dosdevices", "d:")
+            if os.path.lexists(letter_d):
+                os.remove(letter_d)
+            os.symlink(drive_d, letter_d)
         env = dict(os.environ, KX_WINE_SESSION=s.name, PATH=self.bin + ":" + os.environ["PATH"], **self.env)
         self.out = open(os.path.join(self.logs, "installer.log"), "wb")
         self.installer = subprocess.Popen([self.args.wine_run, "C:\\kodrix-setup.exe"], env=env,
@@ -192,9 +209,30 @@ class Run:
         self.click(main, 300, 120)
         return self.window(MAIN)
 
+    def export(self, key):
+        """The key as reg export writes it, through drive C: (the prefix's Z: is gone)."""
+        path = os.path.join(self.drive_c, "kx-export.reg")
+        if os.path.exists(path):
+            os.remove(path)
+        done = self.session.run("reg", "export", key, "C:\\kx-export.reg", "/y", env_extra=self.env)
+        exported = open(path, "rb").read().decode("utf-16").replace("\r", "") if done.returncode == 0 and os.path.exists(path) else None
+        if os.path.exists(path):
+            os.remove(path)
+        return exported
+
     def log(self):
         self.out.flush()
         return open(self.out.name, "rb").read().decode(errors="replace")
+
+    def state(self):
+        """For a failure's message: the installer's exit status, what its main window shows
+        and its output."""
+        status = self.installer.poll() if self.installer else None
+        main = self.window(MAIN)
+        shown = "no main window" if main is None else "main window " + "; ".join(
+            f"{c['class']} {c['text']!r} visible={c['visible']} enabled={c['enabled']}"
+            + (f" position={c['position']}" if "position" in c else "") for c in main["controls"])
+        return f"exit status {status}; {shown}; output: {self.log()!r}"
 
     def end(self):
         if self.installer and self.installer.poll() is None:
@@ -291,7 +329,7 @@ def visible(listing, cls, text):
 def install_by_keyboard(args, x, fail):
     run = Run(args, x, "install", fail)
     try:
-        main = run.start()
+        main = run.start(slow_search=True)
         if not main:
             return
         check_layout(main, MAIN_LAYOUT, 487, 186, "main window", fail)
@@ -312,6 +350,9 @@ def install_by_keyboard(args, x, fail):
             return
         box = control(page, "Edit", "C:\\Kodrixv2.5")
         fail.check(box is not None and box["focus"] == 1, "the folder box does not have the focus on the install page")
+        bar = control(page, PROGRESS)
+        fail.check(bar is not None and (bar["visible"], bar["position"], bar["range"]) == (1, 0, "0,1000"),
+                   f"the progress bar before the install: {bar}")
         run.keys("Tab")
         fail.check(run.wait_window(MAIN, 10, lambda w: (control(w, "Button", "") or {}).get("focus") == 1) is not None,
                    "Tab from the folder box does not reach the browse button")
@@ -324,9 +365,27 @@ def install_by_keyboard(args, x, fail):
         run.shot(page, "install_page")
         run.keys("Return")  # the install
 
-        finish = run.wait_window(MAIN, 600, lambda w: visible(w, "KodrixGroup", " Zakończenie: "))
+        # The bar's positions, each new one as the window list reads it, until the finish page
+        # (the first may be read before the install has begun).
+        positions = []
+
+        def finish_page(w):
+            if visible(w, "KodrixGroup", " Zakończenie: "):
+                return True
+            bar = control(w, PROGRESS)
+            if bar and bar["visible"] and (not positions or bar["position"] != positions[-1]):
+                positions.append(bar["position"])
+                run.shot(w, f"install_progress_{len(positions)}")
+            return False
+
+        finish = run.wait_window(MAIN, 600, finish_page)
         if not fail.check(finish is not None, f"no finish page: {run.log()}"):
             return
+        # The search holds the bar from 800 to 920 per mille, a step per drive: C: at
+        # 800, D: at 860.
+        fail.check(positions == sorted(positions) and 800 in positions and 860 in positions
+                   and positions[-1] < 1000, f"the progress bar's positions: {positions}")
+        fail.check(not visible(finish, PROGRESS, ""), "the progress bar shows on the finish page")
         fail.check(control(finish, "Button", "Zakończ") is not None, "the next button does not read Zakończ")
         cancel = control(finish, "Button", "&Anuluj")
         fail.check(cancel is not None and cancel["enabled"] == 0, "the cancel button is not disabled on the finish page")
@@ -452,34 +511,41 @@ def failing_install(args, x, fail):
 
 def cancel_by_close_box(args, x, fail):
     """The close box during the install asks whether to stop; yes stops it and takes back
-    what it did: the prefix's registry and drive C: as before."""
+    what it did: the prefix's registry and drive C: as before. The search's folders make
+    the install long, and the close box waits until it runs."""
     run = Run(args, x, "cancel", fail)
     try:
-        main = run.start()
+        main = run.start(slow_search=True)
         if not main:
             return
         run.keys("Return")  # Dalej
         main = run.wait_window(MAIN, 10, lambda w: visible(w, "KodrixGroup", " Instalacja: "))
         if not fail.check(main is not None, "no install page"):
             return
-        with tempfile.TemporaryDirectory() as tmp:
-            before = {key: run.session.export(key, tmp) for key in (r"HKEY_CURRENT_USER\Software", r"HKEY_CLASSES_ROOT")}
+        before = {key: run.export(key) for key in (r"HKEY_CURRENT_USER\Software", r"HKEY_CLASSES_ROOT")}
+        for key, exported in before.items():
+            fail.check(exported is not None, f"{key} could not be exported")
         tree = lambda: sorted(os.path.relpath(os.path.join(d, n), run.drive_c)
                               for d, dirs, files in os.walk(os.path.join(run.drive_c, "work")) for n in dirs + files)
         files = tree()
         run.type("C:\\work\\Kodrix")
-        run.keys("Return", "alt+F4")  # the install, and at once the close box
+        run.keys("Return")  # the install
+        # It runs once the next button is disabled (and the install has not ended).
+        running = run.wait_window(MAIN, 60, lambda w: (control(w, "Button", "&Dalej") or {}).get("enabled") == 0)
+        if not fail.check(running is not None and run.exited(0) is None,
+                          f"the install did not start: {run.state()}"):
+            return
+        run.keys("alt+F4")  # the close box
         question = run.wait_window(ERROR_BOX, 60, lambda w: any("Przerwać instalację?" in c["text"]
                                                                for c in w["controls"]))
-        if not fail.check(question is not None, f"no question after the close box: {run.log()}"):
+        if not fail.check(question is not None, f"no question after the close box: {run.state()}"):
             return
         run.keys("Return")  # yes, the default
         status = run.exited(120)
         fail.check(status == 0, f"exit status {status} after the cancel: {run.log()}")
         fail.check(tree() == files, f"C:\\work after the cancel: {tree()}")
-        with tempfile.TemporaryDirectory() as tmp:
-            for key, exported in before.items():
-                fail.check(run.session.export(key, tmp) == exported, f"{key} differs after the cancel")
+        for key, exported in before.items():
+            fail.check(run.export(key) == exported, f"{key} differs after the cancel")
     finally:
         run.end()
 

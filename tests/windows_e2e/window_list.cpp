@@ -7,7 +7,10 @@
 // Texts are one line each, a line break in them shown as U+23CE.
 //   control class=<class> id=<id> x=<x> y=<y> width=<w> height=<h> visible=<0|1> enabled=<0|1> focus=<0|1> text=<UTF-8>
 //   row index=<i> selected=<0|1> text=<UTF-8>       (rows of a list box, after it)
+// A progress bar's control line has position=<pos> range=<low>,<high> before its text.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -71,10 +74,19 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM data) {
     RECT r;
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, listing->top, reinterpret_cast<POINT*>(&r), 2);
-    std::printf("control class=%s id=%d x=%ld y=%ld width=%ld height=%ld visible=%d enabled=%d focus=%d text=%s\n",
+    std::string progress;
+    if (lstrcmpiW(name, PROGRESS_CLASSW) == 0) {
+        DWORD_PTR position = 0, low = 0, high = 0;
+        SendMessageTimeoutW(child, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 2000, &position);
+        SendMessageTimeoutW(child, PBM_GETRANGE, TRUE, 0, SMTO_ABORTIFHUNG, 2000, &low);
+        SendMessageTimeoutW(child, PBM_GETRANGE, FALSE, 0, SMTO_ABORTIFHUNG, 2000, &high);
+        progress = " position=" + std::to_string(static_cast<long>(position)) + " range=" +
+                   std::to_string(static_cast<long>(low)) + "," + std::to_string(static_cast<long>(high));
+    }
+    std::printf("control class=%s id=%d x=%ld y=%ld width=%ld height=%ld visible=%d enabled=%d focus=%d%s text=%s\n",
                 Utf8(name).c_str(), GetDlgCtrlID(child), r.left, r.top, r.right - r.left, r.bottom - r.top,
                 IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0, child == listing->focus ? 1 : 0,
-                Line(TextOf(child)).c_str());
+                progress.c_str(), Line(TextOf(child)).c_str());
     if (lstrcmpiW(name, L"ListBox") == 0) {
         const LRESULT count = SendMessageW(child, LB_GETCOUNT, 0, 0);
         const LRESULT selected = SendMessageW(child, LB_GETCURSEL, 0, 0);

@@ -1,11 +1,13 @@
 // The simple controls: labels and the picture, drawn by their parent window; the
-// one-line edit, the read-only memo and the glyph button, which are the system's edit and
-// owner-drawn button windows; group boxes and panels, windows of our own class that
-// hold further controls.
+// one-line edit, the read-only memo, the glyph button and the progress bar, which are the
+// system's edit, owner-drawn button and progress windows; group boxes and panels, windows
+// of our own class that hold further controls.
 #include <algorithm>
 #include <optional>
 
 #include "platform/win32/ui/win32_ui.h"
+
+#include <commctrl.h>
 
 namespace plat::ui {
 
@@ -272,6 +274,24 @@ private:
     std::optional<RgbaImage> glyph_;
 };
 
+// The system's progress bar (comctl32's, registered by RegisterClasses), smooth: a thin
+// bar has no room for the blocks.
+class ProgressBar : public Control {
+public:
+    ProgressBar(Form::Impl& form, Control* parent, const Design& design) : Control(form, parent, design) {
+        Create(PROGRESS_CLASSW, PBS_SMOOTH, 0, L"");
+        ::SendMessageW(window_, PBM_SETRANGE32, 0, ProgressRange);
+        ::SendMessageW(window_, PBM_SETPOS, static_cast<WPARAM>(design_.Position), 0);
+    }
+    void SetPosition(int position) override {
+        position = std::clamp(position, 0, ProgressRange);
+        if (position == design_.Position) return;
+        design_.Position = position;
+        ::SendMessageW(window_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    }
+    bool TakesFocus() const override { return false; }
+};
+
 // Group box and panel: windows of our own class that hold further controls, draw their
 // frame and caption and the labels on them, and pass the controls' notifications on.
 class Container : public Control {
@@ -352,6 +372,7 @@ std::unique_ptr<Control> NewControl(Form::Impl& form, Control* parent, const Des
     case WidgetKind::Picture: return std::make_unique<Picture>(form, parent, design);
     case WidgetKind::FolderList: return NewFolderList(form, parent, design);
     case WidgetKind::DriveList: return NewDriveList(form, parent, design);
+    case WidgetKind::ProgressBar: return std::make_unique<ProgressBar>(form, parent, design);
     }
     return nullptr;
 }

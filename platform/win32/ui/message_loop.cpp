@@ -4,6 +4,7 @@
 
 #include "platform/win32/ui/win32_ui.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 namespace plat::ui {
@@ -57,6 +58,9 @@ bool AnyFormShown() {
 
 void RegisterClasses() {
     static const bool registered = [] {
+        // The progress bar's class is comctl32's, registered on request.
+        INITCOMMONCONTROLSEX common{sizeof common, ICC_PROGRESS_CLASS};
+        ::InitCommonControlsEx(&common);
         HINSTANCE instance = ::GetModuleHandleW(nullptr);
         WNDCLASSEXW form{};
         form.cbSize = sizeof form;

@@ -1,5 +1,5 @@
 // The simple controls: label, one-line edit, read-only memo, glyph button, group box,
-// panel and picture, each an FLTK widget that is also the toolkit's Widget.
+// panel, picture and progress bar, each an FLTK widget that is also the toolkit's Widget.
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
@@ -8,6 +8,7 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui/folder_list.h"
@@ -350,6 +351,33 @@ private:
     std::unique_ptr<Fl_RGB_Image> image_;
 };
 
+// A classic progress bar: a thin sunken edge, filled from the left in the selection
+// colour. It is drawn alike whether its group is enabled or not.
+class ProgressBar : public Bound<Fl_Widget> {
+public:
+    ProgressBar(const Design& design, int x, int y) : Bound(design, x, y) { box(FL_NO_BOX); }
+    void SetPosition(int position) override {
+        position = std::clamp(position, 0, ProgressRange);
+        if (position == design_.Position) return;
+        design_.Position = position;
+        redraw();
+    }
+    void draw() override {
+        const int r = x() + w() - 1, b = y() + h() - 1;
+        fl_color(ToFl(ButtonShadow));
+        fl_xyline(x(), y(), r - 1);
+        fl_yxline(x(), y(), b - 1);
+        fl_color(ToFl(ButtonHighlight));
+        fl_xyline(x(), b, r);
+        fl_yxline(r, y(), b);
+        const int inner = w() - 2, filled = inner * design_.Position / ProgressRange;
+        fl_color(ToFl(Highlight));
+        fl_rectf(x() + 1, y() + 1, filled, h() - 2);
+        fl_color(ToFl(ButtonFace));
+        fl_rectf(x() + 1 + filled, y() + 1, inner - filled, h() - 2);
+    }
+};
+
 }  // namespace
 
 Widget* MakeWidget(const Design& design, int x, int y) {
@@ -363,6 +391,7 @@ Widget* MakeWidget(const Design& design, int x, int y) {
     case WidgetKind::Picture: return new Picture(design, x, y);
     case WidgetKind::FolderList: return MakeFolderList(design, x, y);
     case WidgetKind::DriveList: return MakeDriveList(design, x, y);
+    case WidgetKind::ProgressBar: return new ProgressBar(design, x, y);
     }
     return nullptr;
 }
