@@ -7,17 +7,16 @@
 
 #include "app/action_log.h"
 #include "app/error_box.h"
+#include "app/log_place.h"
 #include "app/exit_status.h"
 #include "app/silent.h"
 #include "app/texts.h"
 #include "platform/command_line.h"
 #include "platform/dialogs.h"
-#include "platform/environment.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/terminal.h"
 #include "platform/textcodec.h"
-#include "platform/winpath.h"
 
 namespace app {
 
@@ -122,34 +121,13 @@ private:
     std::ostringstream errors_;
 };
 
-// The user's temporary folder: where TEMP or TMP says, else the one Windows makes in the
-// profile, else the Windows folder's, else the current folder; the first that is there.
-std::optional<std::string> TemporaryFolder() {
-    std::vector<std::optional<std::string>> candidates = {plat::EnvironmentVariable("TEMP"),
-                                                          plat::EnvironmentVariable("TMP")};
-    if (const auto profile = plat::EnvironmentVariable("USERPROFILE")) candidates.push_back(*profile + "\\AppData\\Local\\Temp");
-    if (const auto windows = plat::EnvironmentVariable("SystemRoot")) candidates.push_back(*windows + "\\Temp");
-    candidates.push_back(plat::GetCurrentDir());
-    for (const std::optional<std::string>& folder : candidates)
-        if (folder && !folder->empty() && plat::FolderExists(*folder)) return folder;
-    return std::nullopt;
-}
-
 // The log asked for with /LOG or --log=: a host path as given, a Windows path through
 // the drive table, no name a new file in the user's temporary folder (known once the
 // machine is open). Answers whether there is nothing more to open.
 bool OpenLog(const Options& options, ActionLog& log, bool machineOpen, Reports& reports) {
     if (!options.Log || log.IsOpen()) return true;
-    std::optional<std::string> path;
-    if (options.Log->empty()) {
-        if (!machineOpen) return false;
-        if (const std::optional<std::string> temp = TemporaryFolder())
-            path = plat::ToHostPath(*temp + "\\" + DefaultLogName("setup"));
-    } else if (options.Log->front() == '/') {
-        path = *options.Log;
-    } else if (const std::optional<std::string> win = plat::Utf8ToCp1250(*options.Log)) {
-        path = plat::ToHostPath(*win);
-    }
+    if (options.Log->empty() && !machineOpen) return false;
+    const std::optional<std::string> path = LogFilePath(*options.Log, "setup");
     const std::string reason = path ? log.Open(*path) : "no such place on this machine";
     if (!reason.empty()) {
         reports.Err() << "kodrix-setup: the log cannot be written, the install goes on without it: "
@@ -163,11 +141,10 @@ bool OpenLog(const Options& options, ActionLog& log, bool machineOpen, Reports& 
 
 // The run's options and the machine facts that decide it, first in the log.
 void LogStart(const Options& options, ActionLog& log) {
-    std::string line = "Kodrix v2.5 installer; options:";
-    if (options.Silent) line += " unattended";
+    std::string line = "Kodrix v2.5 installer; options: ";
+    line += options.Silent ? "unattended" : "the window";
     if (options.Folder) line += ", folder \"" + *options.Folder + "\"";
     if (options.Log) line += ", log " + (options.Log->empty() ? std::string("in the temporary folder") : *options.Log);
-    if (!options.Silent) line += " the window";
     log.Write(line);
 }
 

@@ -4,9 +4,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/action_log.h"
 #include "app/case_fold.h"
 #include "app/exit_status.h"
 #include "app/folder_text.h"
+#include "app/log_place.h"
 #include "app/silent.h"
 #include "app/texts.h"
 #include "app/safety_texts.h"
@@ -105,23 +107,30 @@ std::string ReportText(const UninstallReport& report) {
 
 // Where the program speaks: the standard streams, or message boxes for a person at the
 // desktop; unattended without streams it says nothing and only the exit status tells.
+// Everything it says also goes to the log, when one is asked for.
 class Voice {
 public:
-    Voice(bool silent, std::ostream& out, std::ostream& err)
-        : silent_(silent), streams_(plat::ErrorStreamIsOpen()), out_(out), err_(err) {}
+    Voice(bool silent, std::ostream& out, std::ostream& err, ActionLog& log)
+        : silent_(silent), streams_(plat::ErrorStreamIsOpen()), out_(out), err_(err), log_(log) {}
 
     bool Interactive() const { return !silent_; }
+    ActionLog& Log() { return log_; }
     void Error(const std::string& cp1250) { Show(cp1250, !silent_); }
     // A mistake in the command line: a person typed it, so it is shown even unattended.
     void CommandLineError(const std::string& cp1250) { Show(cp1250, true); }
     bool Confirm(const std::string& cp1250) {
-        return silent_ || plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbYesNo | plat::MbIconQuestion) == plat::IdYes;
+        const bool yes =
+            silent_ || plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbYesNo | plat::MbIconQuestion) == plat::IdYes;
+        log_.WriteCp1250(cp1250 + (silent_ ? " (unattended: yes)" : yes ? " yes" : " no"));
+        return yes;
     }
     void Progress(const std::string& cp1250) {
+        log_.WriteCp1250("removing: " + cp1250);
         if (streams_ && silent_) out_ << "  " << Utf8(cp1250) << "\n";
     }
     void Report(const UninstallReport& report) {
         const std::string message = ReportText(report);
+        log_.WriteCp1250(message);
         if (!silent_) {
             const unsigned icon = !report.Failed.empty() ? plat::MbIconError
                                   : report.Kept.empty()  ? plat::MbIconInformation
@@ -134,6 +143,7 @@ public:
 
 private:
     void Show(const std::string& cp1250, bool boxWithoutStreams) {
+        log_.WriteCp1250("failed: " + cp1250);
         if (streams_) err_ << ProgramName << ": " << Utf8(cp1250) << "\n";
         else if (boxWithoutStreams) plat::ShowMessageBox(cp1250, text::UninstallTitle, plat::MbOk | plat::MbIconError);
     }
@@ -141,7 +151,27 @@ private:
     bool silent_, streams_;
     std::ostream& out_;
     std::ostream& err_;
+    ActionLog& log_;
 };
+
+// The log that the command line asks for; a new file's default place is known once the
+// machine is open. A log that cannot be written is said and the run goes on.
+void OpenLog(const CommonOptions& options, ActionLog& log, std::ostream& err) {
+    if (!options.Log || log.IsOpen()) return;
+    const std::optional<std::string> path = LogFilePath(*options.Log, "uninstall");
+    const std::string reason = path ? log.Open(*path) : "no such place on this machine";
+    if (!reason.empty()) {
+        if (plat::ErrorStreamIsOpen())
+            err << ProgramName << ": the log cannot be written, the uninstall goes on without it: "
+                << (path ? *path : *options.Log) << ": " << reason << "\n";
+        return;
+    }
+    if (options.Log->empty() && plat::ErrorStreamIsOpen()) std::cout << ProgramName << ": log: " << *path << std::endl;
+    std::string line = "Kodrix v2.5 uninstall; options: ";
+    line += options.Silent ? "unattended" : "with questions";
+    if (options.Folder) line += ", folder \"" + *options.Folder + "\"";
+    log.Write(line);
+}
 
 int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFactory& progressWindow) {
     // Held to the end, from before the registry is read: another install or uninstall
@@ -158,6 +188,7 @@ int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFact
         voice.Error(plat::Utf8ToCp1250Lossy(error.what()));
         return ExitStartFailed;
     }
+    OpenLog(options, voice.Log(), std::cerr);
     const std::optional<std::string> folder = InstallFolder(options);
     if (!folder) {
         voice.Error("not a folder of this machine: " + plat::Utf8ToCp1250Lossy(*options.Folder));
@@ -218,8 +249,8 @@ int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFact
 }  // namespace
 
 void PrintUninstallUsage(std::ostream& out) {
-    out << "usage: kodrix-uninstall [--silent] [--dir=FOLDER] | --help\n"
-           "       Uninstall.exe [/S] [/D=FOLDER] | /?\n"
+    out << "usage: kodrix-uninstall [--silent] [--dir=FOLDER] [--log=FILE] | --help\n"
+           "       Uninstall.exe [/S] [/LOG[=FILE]] [/D=FOLDER] | /?\n"
            "\n"
            "Removes Kodrix v2.5: the files the installer wrote (a file changed since is kept),\n"
            "its folders once empty, its shortcuts, its configuration, its file associations\n"
@@ -228,6 +259,8 @@ void PrintUninstallUsage(std::ostream& out) {
            "  --silent, /S   no questions, no window; what is kept is printed here\n"
            "  --dir=FOLDER   the install folder (default: Uninstall.exe's own folder, else\n"
            "                 the one the list of installed programs names, else C:\\Kodrixv2.5)\n"
+           "  --log=FILE     one line per action with its time, in FILE (UTF-8, CR LF);\n"
+           "                 /LOG alone: a new file in the user's temporary folder\n"
            "\n"
            "Exit status: 0 removed (kept files named), 1 bad command line or start-up,\n"
            "2 cancelled, 3 refused before removing anything (no or damaged uninstall log,\n"
@@ -236,9 +269,10 @@ void PrintUninstallUsage(std::ostream& out) {
 
 int UninstallMain(const std::vector<std::string>& args, const ProgressLineFactory& progressWindow) {
     if (plat::RunRemovalIfAsked(args)) return ExitDone;
-    const CommonOptions options = ParseCommonOptions(args);
+    const CommonOptions options = ParseCommonOptions(args, plat::RawArguments());
     std::ostringstream usage;
-    Voice voice(options.Silent, std::cout, std::cerr);
+    ActionLog log;
+    Voice voice(options.Silent, std::cout, std::cerr, log);
     if (!options.Error.empty()) {
         PrintUninstallUsage(usage);
         voice.CommandLineError(options.Error + "\n" + plat::Utf8ToCp1250Lossy(usage.str()));
@@ -250,7 +284,9 @@ int UninstallMain(const std::vector<std::string>& args, const ProgressLineFactor
         else plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(usage.str()), text::UninstallTitle, plat::MbOk | plat::MbIconInformation);
         return ExitDone;
     }
-    return Uninstall(options, voice, progressWindow);
+    const int status = Uninstall(options, voice, progressWindow);
+    log.Write("exit status " + std::to_string(status));
+    return status;
 }
 
 }  // namespace app

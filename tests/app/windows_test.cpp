@@ -221,4 +221,53 @@ TEST(CommandLine, WindowsSwitches) {
     EXPECT_TRUE(app::ParseOptions({"/?"}).Help);
 }
 
+// The log switches: a file named, or none (the temporary folder's default); the quotes
+// that deployment tools put around a path with spaces go.
+TEST(CommandLine, LogSwitches) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> log;
+        bool error;
+    };
+    const Case cases[] = {
+        {{"/S", "/LOG"}, "", false},
+        {{"/S", "/log=C:\\a b\\x.log"}, "C:\\a b\\x.log", false},
+        {{"/S", "/LOG=\"C:\\a b\\x.log\""}, "C:\\a b\\x.log", false},
+        {{"--silent", "--log=/var/log/kodrix.log"}, "/var/log/kodrix.log", false},
+        {{"/S", "/LOGS"}, std::nullopt, true},
+        {{"/S"}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const app::Options o = app::ParseOptions(c.args);
+        EXPECT_EQ(o.Log, c.log);
+        EXPECT_EQ(!o.Error.empty(), c.error);
+    }
+    EXPECT_TRUE(app::ParseOptions({"--silent", "--verbose"}).Verbose);
+}
+
+// /D= takes the rest of the system's own line exactly: runs of spaces stay, quotes go,
+// and a switch only counts where a word begins.
+TEST(CommandLine, FolderFromTheRawLine) {
+    struct Case {
+        const char* line;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"/S /D=C:\\Program Files\\Kodrix", "C:\\Program Files\\Kodrix"},
+        {"/S \"/D=C:\\Program Files\\Kodrix\"", "C:\\Program Files\\Kodrix"},
+        {"/S /D=\"C:\\a  b\"  ", "C:\\a  b"},
+        {"/S /d=C:\\x", "C:\\x"},
+        {"/LOG=C:\\x/D=y.log /D=C:\\K", "C:\\K"},
+        {"/S", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(app::FolderAfterSwitch(c.line), c.folder);
+    }
+    const app::CommonOptions o =
+        app::ParseCommonOptions({"/S", "/D=C:\\a", "b"}, std::string("/S   /D=C:\\a   b"));
+    EXPECT_EQ(o.Folder, std::optional<std::string>("C:\\a   b"));
+}
+
 }  // namespace

@@ -167,4 +167,17 @@ TEST_F(InstallLog, WhereTheLogGoes) {
     EXPECT_TRUE(Has(lines, "exit status 0"));
 }
 
+// The uninstall program takes the same switch: its question's answer, each step and the
+// result, in the same form.
+TEST_F(InstallLog, TheUninstallProgramLogsToo) {
+    ASSERT_EQ(Run({"--silent"}).status, 0);
+    const fs::path log = temp.Path() / "uninstall.log";
+    auto run = Run({"--silent", "--log=" + log.string()}, std::string(KX_BIN_DIR) + "/kodrix-uninstall");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(DriveC() / "Kodrixv2.5"));
+    const std::vector<std::string> lines = Lines(log);
+    for (const char* start : {"Kodrix v2.5 uninstall; options: unattended", "removing: ", "exit status 0"})
+        EXPECT_TRUE(Has(lines, start)) << "no line beginning " << start << "\n" << Joined(lines);
+}
+
 }  // namespace
