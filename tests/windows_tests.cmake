@@ -105,13 +105,22 @@ if(run_windows_tests)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/window_install_check.py
                    ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup> $<TARGET_FILE:kx-window-list> ${KX_PAYLOAD_ZIP}
                    ${CMAKE_BINARY_DIR}/screenshots)
-  set_tests_properties(kodrix_setup_window PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
+  set_tests_properties(kodrix_setup_window PROPERTIES TIMEOUT 1800 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine
+    RESOURCE_LOCK xserver)
+  # kodrix-setup.exe /S started as deployment tools start it, with its log: each exit
+  # status it can be made to give, and no window while it runs (private X server).
+  add_test(NAME kodrix_setup_unattended
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/unattended_check.py
+                   ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup> $<TARGET_FILE:kx-window-list>)
+  set_tests_properties(kodrix_setup_unattended PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine
+    RESOURCE_LOCK xserver)
   # Wine's `uninstaller --remove` starting the installed Uninstall.exe with its boxes,
   # answered with xdotool on a private X server; screenshots in screenshots/.
   add_test(NAME kodrix_uninstall_window
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e/uninstall_window_check.py
                    ${KX_WINE_RUN} $<TARGET_FILE:kodrix-setup> $<TARGET_FILE:kx-window-list> ${CMAKE_BINARY_DIR}/screenshots)
-  set_tests_properties(kodrix_uninstall_window PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
+  set_tests_properties(kodrix_uninstall_window PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine
+    RESOURCE_LOCK xserver)
   # The runner itself: a program that ends well without GoogleTest's summary (as a 32-bit
   # one does under this Wine) is a failure.
   add_test(NAME wine_run_wants_the_summary

@@ -8,6 +8,9 @@
 //   control class=<class> id=<id> x=<x> y=<y> width=<w> height=<h> visible=<0|1> enabled=<0|1> focus=<0|1> text=<UTF-8>
 //   row index=<i> selected=<0|1> text=<UTF-8>       (rows of a list box, after it)
 // A progress bar's control line has position=<pos> range=<low>,<high> before its text.
+//
+// kx-window-list --all: every visible top-level window, one line each:
+//   top class=<class> pid=<process id> text=<UTF-8>
 #include <windows.h>
 
 #include <commctrl.h>
@@ -62,6 +65,17 @@ BOOL CALLBACK FindTop(HWND window, LPARAM data) {
     return TRUE;
 }
 
+BOOL CALLBACK PrintTop(HWND window, LPARAM) {
+    if (!IsWindowVisible(window)) return TRUE;
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    std::printf("top class=%s pid=%lu text=%s\n", Utf8(name).c_str(), static_cast<unsigned long>(pid),
+                Line(TextOf(window)).c_str());
+    return TRUE;
+}
+
 struct Listing {
     HWND top;
     HWND focus;
@@ -104,8 +118,12 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM data) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kx-window-list CAPTION\n");
+        std::fprintf(stderr, "usage: kx-window-list CAPTION | --all\n");
         return 2;
+    }
+    if (std::wstring(argv[1]) == L"--all") {
+        EnumWindows(PrintTop, 0);
+        return 0;
     }
     Search search{argv[1]};
     EnumWindows(FindTop, reinterpret_cast<LPARAM>(&search));
