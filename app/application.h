@@ -17,8 +17,7 @@ namespace app {
 
 class Application {
 public:
-    // Sets the title, creates the main window (measuring the clock takes half a second)
-    // and then the hidden folder chooser.
+    // Sets the title, creates the main window and then the hidden folder chooser.
     Application();
 
     std::string Title;

@@ -80,7 +80,7 @@ enum class InstallOutcome {
 
 class Installer {
 public:
-    // Gathers the machine's facts (measuring the clock takes half a second) and sets up
+    // Gathers the machine's facts and sets up
     // the shortcuts: Kodrix.exe as "Kodrix" on the desktop, in SendTo and in the Start Menu.
     explicit Installer(InstallObserver& observer);
     Installer(const Installer&) = delete;

@@ -15,7 +15,6 @@ class FolderChooser;
 
 class MainWindow : public Window, private InstallObserver {
 public:
-    // Measures the clock (half a second) for the installer's machine facts.
     MainWindow();
 
     // Controls, in creation order.

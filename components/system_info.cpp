@@ -77,9 +77,12 @@ std::string PlainDriveText(std::int32_t driveNumber, bool free) {
 
 }  // namespace
 
-SystemInfo::SystemInfo() {
-    cpuSpeed_ = MeasureClockRate();
+double SystemInfo::CPUSpeed() const {
+    if (!cpuSpeed_) cpuSpeed_ = MeasureClockRate();
+    return *cpuSpeed_;
+}
 
+SystemInfo::SystemInfo() {
     const plat::OsVersionInfo version = plat::GetVersionExA();
     sysVersion_ = PlatformName(version.PlatformId);
     GatherOwner();

@@ -5,17 +5,20 @@
 // recomputes the drive's sizes.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace components {
 
 class SystemInfo {
 public:
-    // Measures the clock (blocks for about 510 ms), then gathers everything else.
+    // Gathers everything but the clock, which is measured when it is first read.
     SystemInfo();
 
     // Published properties, in published order. Texts are Windows-1250.
-    double CPUSpeed() const { return cpuSpeed_; }  // MHz
+    // MHz. The first reading blocks for about 510 ms while the clock is measured: no
+    // install reads it, so none waits for it.
+    double CPUSpeed() const;
     const std::string& NetworkOwner() const { return networkOwner_; }
     const std::string& NetworkUser() const { return networkUser_; }
     const std::string& CPU() const { return cpu_; }
@@ -43,7 +46,7 @@ public:
 private:
     void GatherOwner();
 
-    double cpuSpeed_ = 0;
+    mutable std::optional<double> cpuSpeed_;
     std::string networkOwner_;
     std::string winDir_;
     std::string appDir_;

@@ -1,5 +1,5 @@
-// SystemInfo gathered over a temporary prefix. Each construction measures the clock for
-// half a second, so the cases share few constructions.
+// SystemInfo gathered over a temporary prefix. The clock is measured, for half a second,
+// when it is first read.
 #include "components/registry_sections.h"
 #include "components/system_info.h"
 #include "components/system_info_format.h"
@@ -56,6 +56,7 @@ TEST_F(SystemInfoTest, GathersTheMachineOfAnNtPrefix) {
 
 #if defined(__x86_64__) || defined(__i386__)
     EXPECT_GT(cpu.CPUSpeed(), 0.0);
+    EXPECT_EQ(cpu.CPUSpeed(), cpu.CPUSpeed());  // measured once, whoever reads it
     EXPECT_EQ(cpu.CPU(), "Intel Pentium");
 #endif
     EXPECT_EQ(cpu.SysVersion(), "Windows NT");
