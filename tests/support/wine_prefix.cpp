@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,7 +20,7 @@ namespace testsupport {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& setEnv,
-                         const std::vector<std::string>& unsetEnv) {
+                         const std::vector<std::string>& unsetEnv, int timeoutSeconds) {
     ProcessResult result;
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) return result;
@@ -68,7 +70,14 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     };
     for (int fd : {outPipe[0], errPipe[0]}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     for (;;) {
+        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            status = -1;
+            break;
+        }
         poll(fds, 2, 50);
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd >= 0 && drain(i) == 0) {
@@ -83,7 +92,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         drain(i);
         close(fds[i].fd);
     }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 
@@ -123,8 +132,9 @@ public:
         for (int attempt = 0; attempt < 2 && !booted(); ++attempt) {
             std::error_code ec;
             fs::remove_all(Prefix(), ec);
-            boot = RunProcess(WinePrefix::kWine, {"wineboot", "-i"}, env, kUnsetEnv);
-            RunProcess(WinePrefix::kWineserver, {"-w"}, env, kUnsetEnv);
+            boot = RunProcess(WinePrefix::kWine, {"wineboot", "-i"}, env, kUnsetEnv, 300);
+            if (RunProcess(WinePrefix::kWineserver, {"-w"}, env, kUnsetEnv, 120).status != 0)
+                RunProcess(WinePrefix::kWineserver, {"-k"}, env, kUnsetEnv, 60);
         }
         if (!booted())
             throw std::runtime_error("wineboot failed (" + std::to_string(boot.status) + "): " + boot.out + boot.err);
@@ -197,7 +207,7 @@ ProcessResult WinePrefix::Reg(const std::vector<std::string>& args) const {
 
 void WinePrefix::Stop() const {
     Kill();
-    RunProcess(kWineserver, {"-w"}, Environment(), kUnsetEnv);
+    if (RunProcess(kWineserver, {"-w"}, Environment(), kUnsetEnv, 60).status != 0) Kill();
     serverStarted_ = false;
 }
 
@@ -249,9 +259,9 @@ void WinePrefix::Wait() const {
     if (serverStarted_)
         Stop();  // a persistent server would never end by itself
     else
-        RunProcess(kWineserver, {"-w"}, Environment(), kUnsetEnv);
+        RunProcess(kWineserver, {"-w"}, Environment(), kUnsetEnv, 120);
 }
 
-void WinePrefix::Kill() const { RunProcess(kWineserver, {"-k"}, Environment(), kUnsetEnv); }
+void WinePrefix::Kill() const { RunProcess(kWineserver, {"-k"}, Environment(), kUnsetEnv, 60); }
 
 }  // namespace testsupport

@@ -21,10 +21,12 @@ struct ProcessResult {
 };
 
 // Runs program with args (no shell), environment changed by setEnv ("NAME=value") and
-// unsetEnv (names); waits for it and collects its output.
+// unsetEnv (names); waits for it and collects its output. With timeoutSeconds above 0 a
+// program still running then is killed (status -1): a wait for Wine's processes has been
+// seen to last for ever on a busy machine.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& setEnv = {},
-                         const std::vector<std::string>& unsetEnv = {});
+                         const std::vector<std::string>& unsetEnv = {}, int timeoutSeconds = 0);
 
 class WinePrefix {
 public:
