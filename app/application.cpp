@@ -127,15 +127,10 @@ private:
 bool OpenLog(const Options& options, ActionLog& log, bool machineOpen, Reports& reports) {
     if (!options.Log || log.IsOpen()) return true;
     if (options.Log->empty() && !machineOpen) return false;
-    const std::optional<std::string> path = LogFilePath(*options.Log, "setup");
-    const std::string reason = path ? log.Open(*path) : "no such place on this machine";
-    if (!reason.empty()) {
-        reports.Err() << "kodrix-setup: the log cannot be written, the install goes on without it: "
-                      << (path ? *path : options.Log->empty() ? "the user's temporary folder" : *options.Log) << ": "
-                      << reason << "\n";
-        return true;
-    }
-    if (options.Log->empty()) reports.Out() << "kodrix-setup: log: " << *path << std::endl;
+    if (const std::string failure = OpenLogAt(log, *options.Log, "setup"); !failure.empty())
+        reports.Err() << "kodrix-setup: the log cannot be written, the install goes on without it: " << failure << "\n";
+    else if (options.Log->empty())
+        reports.Out() << "kodrix-setup: log: " << log.Path() << std::endl;
     return true;
 }
 

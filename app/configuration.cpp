@@ -29,7 +29,7 @@ void Installer::WriteConfiguration() {
     }
     // The search's share of the progress, drive by drive: how many folders a drive
     // holds is not known before it is walked.
-    const int first = stepPermille_, last = first + 120;
+    const int first = stepPermille_, last = InstallProgress::SearchedPermille;
     for (std::size_t i = 0; i < roots.size(); ++i) {
         std::uint64_t folders = 0;
         // One walk serves both tables: it records what a walk for the server tools and
@@ -51,12 +51,11 @@ void Installer::WriteConfiguration() {
         opened = reg.OpenKey(text::ConfigKey, true);
     } catch (const plat::ERegistryException&) {
     }
+    const std::string where = std::string("registry: HKEY_CURRENT_USER\\") + text::ConfigKey;  // ends with "\\"
     if (!opened) {
-        NoteCp1250(std::string("registry: HKEY_CURRENT_USER\\") + text::ConfigKey + " cannot be opened; left alone");
+        NoteCp1250(where + " cannot be opened; left alone");
         return;  // quietly: the editor starts with its own defaults
     }
-    std::string where = std::string("registry: HKEY_CURRENT_USER\\") + text::ConfigKey;
-    if (where.back() != '\\') where += '\\';
     for (const ConfigValue& value : ConfigValues(tools_)) {
         if (value.Kind == ValueKind::Text) {
             reg.WriteString(value.Name, value.Text);

@@ -68,7 +68,7 @@ bool Installer::Run(const std::string& folder) {
     }
     running_ = false;
     payload_.reset();
-    stepPermille_ = 1000;
+    stepPermille_ = InstallProgress::DonePermille;
     outcome_ = InstallOutcome::Done;
     Note("installed: " + std::to_string(names_.size()) + " entries, " + std::to_string(installedBytes_) + " bytes");
     observer_.InstallFinished();
@@ -219,16 +219,16 @@ void Installer::Sequence(const std::string& folder) {
         RecordNewKeys();
         WriteConfiguration();
         CheckStop();
-        SetStep(940);
+        SetStep(InstallProgress::ConfiguredPermille);
         SetStatus(text::Shortcuts);
         for (const char* extension : Extensions) {
             Associate(extension, targetFolder_);
             Note(std::string("association: HKEY_CLASSES_ROOT\\.") + extension + " -> " + text::FileType);
         }
-        SetStep(970);
+        SetStep(InstallProgress::AssociatedPermille);
         CheckStop();
         CreateShortcuts();
-        SetStep(995);
+        SetStep(InstallProgress::LinkedPermille);
         RecordShortcuts();
         RegisterForRemoval();
         uninstallLog_.Close();

@@ -62,7 +62,9 @@ public:
 // UnpackedPermille, then with the steps after the unpacking (the search drive by drive,
 // the configuration, the associations, the shortcuts) up to 1000 when it is done.
 struct InstallProgress {
-    static constexpr int UnpackedPermille = 800;
+    // Where each step ends.
+    static constexpr int UnpackedPermille = 800, SearchedPermille = 920, ConfiguredPermille = 940,
+                         AssociatedPermille = 970, LinkedPermille = 995, DonePermille = 1000;
     int Permille = 0;
     std::int32_t Entries = 0, TotalEntries = 0;  // the payload's entries unpacked
     std::uint64_t Bytes = 0, TotalBytes = 0;     // their bytes, unpacked

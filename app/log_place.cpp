@@ -25,8 +25,7 @@ std::optional<std::string> TemporaryFolder() {
     return std::nullopt;
 }
 
-}  // namespace
-
+// The log's host path; nullopt when there is no such place.
 std::optional<std::string> LogFilePath(const std::string& requested, std::string_view program) {
     if (requested.empty()) {
         const std::optional<std::string> temp = TemporaryFolder();
@@ -36,6 +35,16 @@ std::optional<std::string> LogFilePath(const std::string& requested, std::string
     if (requested.front() == '/') return requested;
     const std::optional<std::string> win = plat::Utf8ToCp1250(requested);
     return win ? plat::ToHostPath(*win) : std::nullopt;
+}
+
+}  // namespace
+
+std::string OpenLogAt(ActionLog& log, const std::string& requested, std::string_view program) {
+    const std::optional<std::string> path = LogFilePath(requested, program);
+    if (!path)
+        return (requested.empty() ? std::string("the user's temporary folder") : requested) + ": no such place on this machine";
+    const std::string reason = log.Open(*path);
+    return reason.empty() ? reason : *path + ": " + reason;
 }
 
 }  // namespace app

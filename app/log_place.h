@@ -1,15 +1,17 @@
 // Where the log that a command line asks for is written.
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace app {
 
-// The log's host path: the name as given (a host path, or a Windows path through the
-// drive table); an empty name makes a new file in the user's temporary folder, named
-// after the program ("setup", "uninstall") and the time. Nullopt when there is no such
-// place. An empty name needs the machine open.
-std::optional<std::string> LogFilePath(const std::string& requested, std::string_view program);
+class ActionLog;
+
+// Opens log where requested names: a host path, or a Windows path through the drive
+// table; an empty name makes a new file in the user's temporary folder, named after the
+// program ("setup", "uninstall") and the time, which needs the machine open. Answers an
+// empty text once it is open, else what stops it ("<where>: <reason>"), for the program
+// to say before it goes on without a log.
+std::string OpenLogAt(ActionLog& log, const std::string& requested, std::string_view program);
 
 }  // namespace app

@@ -158,15 +158,12 @@ private:
 // machine is open. A log that cannot be written is said and the run goes on.
 void OpenLog(const CommonOptions& options, ActionLog& log, std::ostream& err) {
     if (!options.Log || log.IsOpen()) return;
-    const std::optional<std::string> path = LogFilePath(*options.Log, "uninstall");
-    const std::string reason = path ? log.Open(*path) : "no such place on this machine";
-    if (!reason.empty()) {
+    if (const std::string failure = OpenLogAt(log, *options.Log, "uninstall"); !failure.empty()) {
         if (plat::ErrorStreamIsOpen())
-            err << ProgramName << ": the log cannot be written, the uninstall goes on without it: "
-                << (path ? *path : *options.Log) << ": " << reason << "\n";
+            err << ProgramName << ": the log cannot be written, the uninstall goes on without it: " << failure << "\n";
         return;
     }
-    if (options.Log->empty() && plat::ErrorStreamIsOpen()) std::cout << ProgramName << ": log: " << *path << std::endl;
+    if (options.Log->empty() && plat::ErrorStreamIsOpen()) std::cout << ProgramName << ": log: " << log.Path() << std::endl;
     std::string line = "Kodrix v2.5 uninstall; options: ";
     line += options.Silent ? "unattended" : "with questions";
     if (options.Folder) line += ", folder \"" + *options.Folder + "\"";
