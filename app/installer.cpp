@@ -217,6 +217,8 @@ void Installer::Sequence(const std::string& folder) {
         SetStep(InstallProgress::UnpackedPermille);
         CheckStop();
         RecordNewKeys();
+        // Each registry file is saved once, when the registry's part is all written.
+        plat::RegistrySaveBatch registryBatch;
         WriteConfiguration();
         CheckStop();
         SetStep(InstallProgress::ConfiguredPermille);
@@ -231,6 +233,7 @@ void Installer::Sequence(const std::string& folder) {
         SetStep(InstallProgress::LinkedPermille);
         RecordShortcuts();
         RegisterForRemoval();
+        plat::FlushRegistry();
         uninstallLog_.Close();
         record_.Finish();
         Finish();

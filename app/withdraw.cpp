@@ -56,6 +56,7 @@ public:
     void SaveRegistry() {
         try {
             registry_.CloseKey();
+            plat::FlushRegistry();
         } catch (const plat::ERegistryException& error) {
             left_.push_back({"HKEY_CURRENT_USER, HKEY_CLASSES_ROOT", error.what()});
         }
@@ -93,6 +94,7 @@ std::vector<LeftBehind> Withdraw(const std::vector<UndoStep>& steps, const std::
                                  const UndoNote& noted) {
     // What could not be saved never changed the machine; what was saved is put back below.
     plat::DiscardUnsavedRegistryChanges();
+    const plat::RegistrySaveBatch registryBatch;  // saved once, by SaveRegistry
     std::vector<LeftBehind> left;
     Undo undo(left, noted);
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {

@@ -149,6 +149,19 @@ protected:
 
 // Saves every changed registry file of the process; raises ERegistryBusy on failure.
 void FlushRegistry();
+
+// While one lives, closing a key or a write with LazyWrite off saves nothing: the changes
+// stay in the process until FlushRegistry(), which saves each changed file once. For work
+// that writes many keys as one unit (an install, its undo, an uninstall), which would
+// otherwise rewrite a whole registry file for each key. Its end saves nothing either: a
+// failed unit discards what it did not save (DiscardUnsavedRegistryChanges). Nests.
+class RegistrySaveBatch {
+public:
+    RegistrySaveBatch();
+    ~RegistrySaveBatch();
+    RegistrySaveBatch(const RegistrySaveBatch&) = delete;
+    RegistrySaveBatch& operator=(const RegistrySaveBatch&) = delete;
+};
 // Forgets the changes that could not be saved (they never reached the registry files);
 // nothing to do where every change reaches the system at once.
 void DiscardUnsavedRegistryChanges();

@@ -145,6 +145,7 @@ void Uninstaller::RemoveRegistry() {
     const std::string config(text::ConfigKey);
     const std::string configKey = config.substr(0, config.size() - 1);
     Progress("HKEY_CURRENT_USER\\" + configKey);
+    const plat::RegistrySaveBatch registryBatch;  // each registry file saved once, below
     RegistryStep("HKEY_CURRENT_USER\\" + configKey, [&] {
         plat::TRegistry reg;
         reg.DeleteKey(configKey);
@@ -154,6 +155,7 @@ void Uninstaller::RemoveRegistry() {
     RegistryStep("HKEY_CURRENT_USER\\" + UninstallEntryKey(), RemoveUninstallEntry);
     for (auto key = plan_.Record.Keys.rbegin(); key != plan_.Record.Keys.rend(); ++key)
         RegistryStep("HKEY_CURRENT_USER\\" + *key, [&] { RemoveKeyIfEmpty(plat::RegistryRoot::CurrentUser, *key); });
+    RegistryStep("HKEY_CURRENT_USER, HKEY_CLASSES_ROOT", plat::FlushRegistry);
 }
 
 void Uninstaller::RemoveAssociations() {

@@ -348,6 +348,9 @@ void TRegIniFile::WriteInteger(const std::string& section, const std::string& id
 // Windows writes its registry itself.
 void FlushRegistry() {}
 
+RegistrySaveBatch::RegistrySaveBatch() = default;
+RegistrySaveBatch::~RegistrySaveBatch() = default;
+
 void DiscardUnsavedRegistryChanges() {}  // every change is the system's at once
 
 }  // namespace plat

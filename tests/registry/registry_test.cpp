@@ -221,6 +221,47 @@ TEST_F(RegistryTest, LazyWriteSavesWhenTheKeyIsClosed) {
     EXPECT_NE(System().find("\"Now\"=dword:00000001"), std::string::npos);
 }
 
+// A batch keeps the closes and the unbuffered writes in the process; one flush saves them.
+TEST_F(RegistryTest, ABatchSavesOnlyWhenFlushed) {
+    const std::string system = System(), user = User();
+    {
+        const RegistrySaveBatch batch;
+        TRegistry reg;
+        reg.SetRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("Software\\Classes\\.php", true));
+        reg.WriteString("", "KodrixFile");
+        reg.CloseKey();
+        reg.LazyWrite = false;
+        ASSERT_TRUE(reg.OpenKey("Software\\Classes\\.js", true));
+        reg.WriteString("", "KodrixFile");
+        TRegistry current;
+        ASSERT_TRUE(current.OpenKey("Software\\Velmor", true));
+        current.WriteInteger("Ile", 2);
+        current.CloseKey();
+        EXPECT_EQ(System(), system);
+        EXPECT_EQ(User(), user);
+        EXPECT_TRUE(reg.KeyExists("\\Software\\Classes\\.js"));  // the process sees its changes
+        FlushRegistry();
+    }
+    EXPECT_NE(System().find("[Software\\\\Classes\\\\.js]"), std::string::npos);
+    EXPECT_NE(User().find("\"Ile\"=dword:00000002"), std::string::npos);
+
+    // A batch that ends unflushed and is discarded leaves the files as they were.
+    const std::string saved = System();
+    {
+        const RegistrySaveBatch batch;
+        TRegistry reg;
+        reg.SetRootKey(RegistryRoot::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("Software\\Classes\\.css", true));
+        reg.CloseKey();
+    }
+    DiscardUnsavedRegistryChanges();
+    EXPECT_EQ(System(), saved);
+    TRegistry reg;
+    reg.SetRootKey(RegistryRoot::LocalMachine);
+    EXPECT_FALSE(reg.KeyExists("\\Software\\Classes\\.css"));
+}
+
 TEST_F(RegistryTest, ChangesOnDiskAreSeenAndNotLost) {
     TRegistry reg;
     reg.SetRootKey(RegistryRoot::LocalMachine);

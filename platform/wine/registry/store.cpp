@@ -104,9 +104,13 @@ public:
         }
         if (!failure.empty()) throw ERegistryBusy(failure);
     }
+    void Defer() { ++deferred_; }
+    void Resume() { --deferred_; }
+    bool Deferred() const { return deferred_ > 0; }
 
 private:
     std::map<std::string, std::unique_ptr<HiveFile>> files_;
+    int deferred_ = 0;
 };
 
 HiveTable& Table() {
@@ -232,5 +236,9 @@ HiveFile& HiveOf(HiveKind kind) { return HiveOf(kind, PrefixPath()); }
 void SaveAllHives() { Table().SaveAll(); }
 
 void DiscardUnsavedHives() { Table().DiscardAll(); }
+
+void DeferSaves() { Table().Defer(); }
+void ResumeSaves() { Table().Resume(); }
+bool SavesDeferred() { return Table().Deferred(); }
 
 }  // namespace plat::reg

@@ -64,5 +64,9 @@ HiveFile& HiveOf(HiveKind kind);
 // still tried).
 void SaveAllHives();
 void DiscardUnsavedHives();
+// Saves held back for a batch of changes (nested batches count); SaveAllHives still saves.
+void DeferSaves();
+void ResumeSaves();
+bool SavesDeferred();
 
 }  // namespace plat::reg

@@ -109,6 +109,7 @@ void TRegistry::CloseKey() {
 
 void TRegistry::Flush() {
     touched_ = false;
+    if (reg::SavesDeferred()) return;  // the batch's flush saves them
     try {
         reg::SaveAllHives();
     } catch (...) {
@@ -284,6 +285,9 @@ void TRegIniFile::WriteInteger(const std::string& section, const std::string& id
 }
 
 void FlushRegistry() { reg::SaveAllHives(); }
+
+RegistrySaveBatch::RegistrySaveBatch() { reg::DeferSaves(); }
+RegistrySaveBatch::~RegistrySaveBatch() { reg::ResumeSaves(); }
 
 void DiscardUnsavedRegistryChanges() { reg::DiscardUnsavedHives(); }
 
