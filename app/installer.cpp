@@ -15,6 +15,7 @@
 #include "app/case_fold.h"
 #include "app/file_digest.h"
 #include "platform/host_failure.h"
+#include "platform/shell_link.h"
 #include "platform/shell_notify.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
@@ -184,6 +185,7 @@ void Installer::RegisterForRemoval() {
 void Installer::Sequence(const std::string& folder) {
     SetStatus(text::Copying);
     observer_.InstallStarted();
+    plat::PrepareShortcuts();  // comes up while the checks and the unpacking run
 
     // Nothing is written while Wine holds the machine: it would undo the registry's part.
     NoteCp1250("Windows " + system_.WinVersion() + " build " + system_.WinBuild() + ", Windows folder " +

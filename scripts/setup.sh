@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev googletest libbenchmark-dev
-  zlib1g-dev libdeflate-dev libisal-dev python3
+  zlib1g-dev libdeflate-dev libisal-dev python3 libzopfli1
   clang-14 libclang-rt-14-dev
-  p7zip-full wine64 fonts-wine liblnk-utils time
+  p7zip-full nsis wine64 fonts-wine liblnk-utils time
   libfltk1.3-dev libxcursor-dev libxinerama-dev fonts-liberation xvfb xdotool imagemagick x11-utils
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
 )

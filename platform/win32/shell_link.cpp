@@ -16,21 +16,13 @@ namespace plat {
 
 namespace {
 
-// COM for the calling thread while the object lives (a thread that has it already keeps
-// its own model).
-class ComScope {
-public:
-    ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComScope() {
-        if (SUCCEEDED(result_)) ::CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
-
-private:
-    HRESULT result_;
-};
+// COM for the calling thread, set up at its first link and kept to the thread's end:
+// setting it up and tearing it down again for each link cost a third of a second per
+// link. A thread that has COM already keeps its own model.
+bool ComUsable() {
+    thread_local const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    return SUCCEEDED(result) || result == RPC_E_CHANGED_MODE;
+}
 
 // An interface pointer released when it goes.
 template <typename T>
@@ -72,9 +64,17 @@ bool MayWriteOver(const std::wstring& path, std::string_view winPath) {
     return true;
 }
 
+// The link object's apartment needs the user's desktop; asking for its window brings it
+// up (Wine starts a process for it) while the caller goes on.
+DWORD WINAPI BringUpDesktop(void*) { return ::GetDesktopWindow() != nullptr; }
+
 }  // namespace
 
 bool HasSystemShortcuts() { return true; }
+
+void PrepareShortcuts() {
+    if (HANDLE thread = ::CreateThread(nullptr, 0, BringUpDesktop, nullptr, 0, nullptr)) ::CloseHandle(thread);
+}
 
 bool SaveShortcut(const ShortcutFields& fields, std::string_view winPath) {
     const auto path = win32::HostWide(winPath);
@@ -83,10 +83,9 @@ bool SaveShortcut(const ShortcutFields& fields, std::string_view winPath) {
         return false;
     }
     if (!MayWriteOver(*path, winPath)) return false;
-    ComScope com;
     ComPtr<IShellLinkW> link;
     ComPtr<IPersistFile> file;
-    if (!com.Usable() || !NewLink(link, file)) return false;
+    if (!ComUsable() || !NewLink(link, file)) return false;
     // A target path that lies on a drive of the table goes in as the folder it stands for.
     const auto target = win32::HostWide(fields.Target);
     const auto folder = fields.WorkingFolder.empty() ? std::optional<std::wstring>(L"") : win32::HostWide(fields.WorkingFolder);
@@ -105,10 +104,9 @@ bool SaveShortcut(const ShortcutFields& fields, std::string_view winPath) {
 std::optional<ShortcutFields> LoadShortcut(std::string_view winPath) {
     const auto path = win32::HostWide(winPath);
     if (!path) return std::nullopt;
-    ComScope com;
     ComPtr<IShellLinkW> link;
     ComPtr<IPersistFile> file;
-    if (!com.Usable() || !NewLink(link, file) || FAILED(file->Load(path->c_str(), STGM_READ))) return std::nullopt;
+    if (!ComUsable() || !NewLink(link, file) || FAILED(file->Load(path->c_str(), STGM_READ))) return std::nullopt;
     wchar_t buffer[INFOTIPSIZE + MAX_PATH] = L"";
     ShortcutFields fields;
     // From the item list, which keeps every letter (the raw path has only the ANSI code

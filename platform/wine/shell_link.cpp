@@ -5,6 +5,8 @@ namespace plat {
 
 bool HasSystemShortcuts() { return false; }
 
+void PrepareShortcuts() {}
+
 bool SaveShortcut(const ShortcutFields&, std::string_view) { return false; }
 
 std::optional<ShortcutFields> LoadShortcut(std::string_view) { return std::nullopt; }

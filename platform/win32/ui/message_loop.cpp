@@ -56,11 +56,20 @@ bool AnyFormShown() {
 
 }  // namespace
 
+// The progress bar's class is comctl32's, registered on request. The library is loaded
+// here, with the first window, and not imported: loading it sets up the user's desktop,
+// which an unattended run never needs and which takes a second under Wine.
+void RegisterProgressBarClass() {
+    HMODULE library = ::LoadLibraryW(L"comctl32.dll");
+    using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = library ? reinterpret_cast<InitFunction>(::GetProcAddress(library, "InitCommonControlsEx")) : nullptr;
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_PROGRESS_CLASS};
+    if (init) init(&common);
+}
+
 void RegisterClasses() {
     static const bool registered = [] {
-        // The progress bar's class is comctl32's, registered on request.
-        INITCOMMONCONTROLSEX common{sizeof common, ICC_PROGRESS_CLASS};
-        ::InitCommonControlsEx(&common);
+        RegisterProgressBarClass();
         HINSTANCE instance = ::GetModuleHandleW(nullptr);
         WNDCLASSEXW form{};
         form.cbSize = sizeof form;
