@@ -56,8 +56,9 @@ struct DecoderState {
     plat::File OutputFile;
     std::uint8_t* OutputWindow = nullptr;  // WindowSize bytes, zero-filled per entry
     std::uint16_t WindowFill = 0;
-    // Inflate's fast loop only: WindowSize bytes right before OutputWindow that hold what
-    // the window held before its last write, so that matches read without wrapping.
+    // Inflate's fast loop only: the start of its linear buffer, along which the window
+    // moves with what it held before its last write always right before it, so that
+    // matches read without wrapping (unzip/inflate_codes.h).
     std::uint8_t* WindowHistory = nullptr;
     std::uint32_t CrcRegister = 0xFFFFFFFFu;
     // Output the entry may produce; beyond it WriteWindow fails and sets OutputOverrun.

@@ -60,7 +60,7 @@ bool PutByte(DecoderState& s, std::uint8_t byte) {
     s.OutputWindow[s.WindowFill++] = byte;
     if (s.WindowFill < WindowSize) return true;
     s.WindowFill = 0;
-    return s.WriteWindow(WindowSize);
+    return WriteFullWindow(s);
 }
 
 int StoredBytes(DecoderState& s) {
@@ -83,7 +83,7 @@ int StoredBytes(DecoderState& s) {
             s.WindowFill = static_cast<std::uint16_t>(s.WindowFill + chunk);
             if (s.WindowFill == WindowSize) {
                 s.WindowFill = 0;
-                if (!s.WriteWindow(WindowSize)) return ExtractWriteFailed;
+                if (!WriteFullWindow(s)) return ExtractWriteFailed;
             }
             continue;
         }
@@ -95,17 +95,6 @@ int StoredBytes(DecoderState& s) {
     if (s.AbortFlag) return ExtractAborted;
     if (s.InputExhausted) return ExtractReadFailed;
     return ExtractOk;
-}
-
-// A stored block writes every byte in place, so once it has written the window, the
-// window holds its previous contents from the fill on: the history takes them from there
-// once, at the block's end, rather than at every write.
-int InflateStored(DecoderState& s) {
-    const std::int64_t writtenBefore = s.OutputWritten;
-    const int result = StoredBytes(s);
-    if (s.WindowHistory && s.OutputWritten != writtenBefore)
-        std::memcpy(s.WindowHistory + s.WindowFill, s.OutputWindow + s.WindowFill, WindowSize - s.WindowFill);
-    return result;
 }
 
 }  // namespace
@@ -235,32 +224,32 @@ int InflateDynamic(DecoderState& s) {
 int InflateBlock(DecoderState& s, bool& last) {
     last = TakeBits(s, 1) != 0;
     switch (TakeBits(s, 2)) {
-        case BlockStored: return InflateStored(s);
+        case BlockStored: return StoredBytes(s);
         case BlockFixed: return InflateFixed(s);
         case BlockDynamic: return InflateDynamic(s);
         default: return ExtractBadData;
     }
 }
 
-// For the fast loop: the window moved into a buffer behind the history of its previous
-// contents, with slack after it for copies that write past a match's end. Both start as
-// the window; on leaving, the window gets what the byte-wise path would have left in it.
+// For the fast loop: the window moved into the linear buffer (LinearBufferSize), behind
+// the history of its previous contents. Both start as the window; on leaving, the window
+// gets what the byte-wise path would have left in it.
 class LinearWindow {
 public:
     explicit LinearWindow(DecoderState& s) : s_(s), window_(s.OutputWindow) {
         if (!s.FastInflate || !window_) return;
-        buffer_ = static_cast<std::uint8_t*>(std::malloc(2 * WindowSize + WindowSlack));
+        buffer_ = static_cast<std::uint8_t*>(std::malloc(LinearBufferSize));
         if (!buffer_) return;  // the byte-wise path then does it all
         std::memcpy(buffer_, window_, WindowSize);
         std::memcpy(buffer_ + WindowSize, window_, WindowSize);
-        std::memset(buffer_ + 2 * WindowSize, 0, WindowSlack);
         s.WindowHistory = buffer_;
         s.OutputWindow = buffer_ + WindowSize;
     }
     ~LinearWindow() {
         if (!buffer_) return;
+        const std::uint8_t* const history = s_.OutputWindow - WindowSize;
         std::memcpy(window_, s_.OutputWindow, s_.WindowFill);
-        std::memcpy(window_ + s_.WindowFill, buffer_ + s_.WindowFill, WindowSize - s_.WindowFill);
+        std::memcpy(window_ + s_.WindowFill, history + s_.WindowFill, WindowSize - s_.WindowFill);
         s_.OutputWindow = window_;
         s_.WindowHistory = nullptr;
         std::free(buffer_);
@@ -269,8 +258,7 @@ public:
     LinearWindow& operator=(const LinearWindow&) = delete;
 
 private:
-    static constexpr std::size_t WindowSlack = 64;
-    static_assert(WindowSlack >= MatchCopyOverrun);
+    static_assert(LinearSlack >= MatchCopyOverrun);
     DecoderState& s_;
     std::uint8_t* const window_;
     std::uint8_t* buffer_ = nullptr;

@@ -20,7 +20,16 @@ namespace unzip {
 
 bool WriteFullWindow(DecoderState& s) {
     const bool written = s.WriteWindow(WindowSize);
-    if (s.WindowHistory) std::memcpy(s.WindowHistory, s.OutputWindow, WindowSize);
+    if (!s.WindowHistory) return written;
+    // On along the linear buffer while a window and the slack fit; at its end the window
+    // just written goes to the buffer's start, as the history.
+    std::uint8_t* const next = s.OutputWindow + WindowSize;
+    if (next + WindowSize + LinearSlack <= s.WindowHistory + LinearBufferSize) {
+        s.OutputWindow = next;
+    } else {
+        std::memcpy(s.WindowHistory, s.OutputWindow, WindowSize);
+        s.OutputWindow = s.WindowHistory + WindowSize;
+    }
     return written;
 }
 
@@ -32,6 +41,7 @@ constexpr int KeepGoing = -100;  // not a result: the fast loop ran out of input
 constexpr unsigned MaxSymbolBits = 48;
 constexpr unsigned AccumulatorLoad = 8;  // bytes read at once by the fast loop
 constexpr unsigned MaxMatchLength = 258;
+constexpr unsigned MaxCodeBits = 15;
 static_assert(MaxSymbolBits <= 56, "a topped-up accumulator holds a whole symbol");
 
 // Walks a table with the bit reader; null for an invalid code or an empty table.
@@ -82,20 +92,18 @@ bool CopyMatch(DecoderState& s, unsigned length, unsigned distance) {
     return true;
 }
 
-// CopyMatch for the linear window: the source may lie in the history, and a source
-// in the window moves there with the window's contents when the window is written.
+// CopyMatch for the linear window: the source may lie in the history, which is where
+// the window's contents are once the window has moved on.
 bool CopyLinear(DecoderState& s, unsigned length, unsigned distance) {
-    const std::uint8_t* from = s.OutputWindow + s.WindowFill - distance;
     while (length != 0) {
         const unsigned chunk = std::min(WindowSize - s.WindowFill, length);
         std::uint8_t* to = s.OutputWindow + s.WindowFill;
+        const std::uint8_t* from = to - distance;
         for (unsigned k = 0; k < chunk; ++k) to[k] = from[k];  // repeats short patterns
-        from += chunk;
         s.WindowFill = static_cast<std::uint16_t>(s.WindowFill + chunk);
         length -= chunk;
         if (s.WindowFill == WindowSize) {
             s.WindowFill = 0;
-            from -= WindowSize;
             if (!WriteFullWindow(s)) return false;
         }
     }
@@ -190,6 +198,12 @@ void FillCodes(std::uint32_t* packed, unsigned width, const BlockCode& code, uns
 
 void PackLiterals(std::uint32_t* packed, const BlockCode& code) {
     FillCodes(packed, FastLiteralBits, code, 257, LengthBase, LengthExtra, 5);
+    // No two literal codes fit in a lookup unless the shortest two do; in long stretches of
+    // matches or of near-random bytes none is that short.
+    unsigned shortest = MaxCodeBits;
+    for (unsigned symbol = 0; symbol < 256 && symbol < code.count; ++symbol)
+        if (code.lengths[symbol] != 0) shortest = std::min<unsigned>(shortest, code.lengths[symbol]);
+    if (2 * shortest > FastLiteralBits) return;
     // A literal whose code leaves room for the next code, itself a literal, carries both:
     // the second code is the first code of the index shifted past the first. Downwards,
     // so that the entry of the shifted index still holds its single code.
@@ -242,12 +256,13 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     // Counted modulo 64: literal entries are taken off whole, their bit count being their
     // low six bits, which saves a mask per literal; top-ups and the exit use the low bits.
     unsigned count = s.BitCount;
-    std::uint8_t* const window = s.OutputWindow;
-    std::uint8_t* const windowEnd = window + WindowSize;
+    std::uint8_t* window = s.OutputWindow;
+    std::uint8_t* windowEnd = window + WindowSize;
     std::uint8_t* out = window + s.WindowFill;
     // Below this, a round of the roomy loop (four literal entries and the longest match)
     // leaves the window short of full.
-    std::uint8_t* const roomyEnd = windowEnd - (MaxMatchLength + 8) - 1;
+    constexpr unsigned RoomyMargin = MaxMatchLength + 8 + 1;
+    std::uint8_t* roomyEnd = windowEnd - RoomyMargin;
     constexpr std::uint64_t LiteralMask = (1u << FastLiteralBits) - 1;
     constexpr std::uint64_t DistanceMask = (1u << FastDistanceBits) - 1;
     int result = KeepGoing;
@@ -273,6 +288,20 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
         const std::uint16_t pair = static_cast<std::uint16_t>(e >> 16);
         std::memcpy(out, &pair, 2);
         out += LiteralCount(e);
+    };
+    // The window and the write position where the shared state has them, after a write.
+    auto followWindow = [&] {
+        window = s.OutputWindow;
+        windowEnd = window + WindowSize;
+        roomyEnd = windowEnd - RoomyMargin;
+        out = window + s.WindowFill;
+    };
+    // Writes the full window; false when the write failed.
+    auto writeWindow = [&] {
+        s.WindowFill = 0;
+        const bool written = WriteFullWindow(s);
+        followWindow();
+        return written;
     };
     // A code longer than the packed tables hold, or an invalid one. Null for invalid.
     auto walkLiterals = [&]() { return literals ? WalkTable(literals, bits, count, literalBits) : nullptr; };
@@ -379,23 +408,15 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
             count -= e & 63;
             *out++ = static_cast<std::uint8_t>(e >> 16);
             if (LiteralCount(e) == 2) {
-                if (out == windowEnd) {
-                    out = window;
-                    s.WindowFill = 0;
-                    if (!WriteFullWindow(s)) {
-                        result = ExtractWriteFailed;
-                        goto done;
-                    }
-                }
-                *out++ = static_cast<std::uint8_t>(e >> 24);
-            }
-            if (out == windowEnd) {
-                out = window;
-                s.WindowFill = 0;
-                if (!WriteFullWindow(s)) {
+                if (out == windowEnd && !writeWindow()) {
                     result = ExtractWriteFailed;
                     goto done;
                 }
+                *out++ = static_cast<std::uint8_t>(e >> 24);
+            }
+            if (out == windowEnd && !writeWindow()) {
+                result = ExtractWriteFailed;
+                goto done;
             }
             continue;
         }
@@ -413,13 +434,9 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
             }
             if (entry->Op == OpLiteral) {
                 *out++ = static_cast<std::uint8_t>(entry->Value);
-                if (out == windowEnd) {
-                    out = window;
-                    s.WindowFill = 0;
-                    if (!WriteFullWindow(s)) {
-                        result = ExtractWriteFailed;
-                        goto done;
-                    }
+                if (out == windowEnd && !writeWindow()) {
+                    result = ExtractWriteFailed;
+                    goto done;
                 }
                 continue;
             }
@@ -447,7 +464,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
         } else {
             s.WindowFill = static_cast<std::uint16_t>(out - window);
             const bool copied = CopyLinear(s, length, distance);
-            out = window + s.WindowFill;
+            followWindow();
             if (!copied) {
                 result = ExtractWriteFailed;
                 goto done;

@@ -1,5 +1,6 @@
 // Decoding of the codes of one fixed or dynamic deflate block.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "unzip/decoder_state.h"
@@ -46,7 +47,16 @@ void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& di
 int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances,
                  const PackedCode* packed = nullptr);
 
-// Writes the full window; with a history, the window's contents become the history.
+// The fast loop's linear buffer (set up by Inflate, its start in WindowHistory): the
+// window moves along it by a window at each write, so that the window just written stays
+// where it is as the history of the next, and only every LinearWindows writes is it
+// copied back to the start. Behind the window's last place, slack for copies that write
+// past a match's end.
+inline constexpr unsigned LinearWindows = 2;
+inline constexpr unsigned LinearSlack = 64;
+inline constexpr std::size_t LinearBufferSize = (1 + LinearWindows) * std::size_t(WindowSize) + LinearSlack;
+
+// Writes the full window; in the linear buffer, the window then moves on.
 bool WriteFullWindow(DecoderState& s);
 
 }  // namespace unzip
