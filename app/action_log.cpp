@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
+#include "platform/host_file.h"
 #include "platform/textcodec.h"
 
 namespace app {
@@ -35,31 +35,38 @@ std::string TimeStamp() {
 
 std::string ActionLog::Open(const std::string& hostPath) {
     path_ = hostPath;
-    const std::u8string name(hostPath.begin(), hostPath.end());
+    failed_ = false;
     errno = 0;
-    file_.open(std::filesystem::path(name), std::ios::binary | std::ios::trunc);
-    if (!file_.is_open()) return errno != 0 ? std::strerror(errno) : "it cannot be created";
-    file_ << ByteOrderMark << std::flush;
-    if (!file_) {
-        file_.close();
+    file_.reset(plat::CreateHostFile(hostPath));
+    if (!file_) return errno != 0 ? std::strerror(errno) : "it cannot be created";
+    if (!Put(ByteOrderMark) || std::fflush(file_.get()) != 0) {
+        file_.reset();
         return errno != 0 ? std::strerror(errno) : "it cannot be written";
     }
     return {};
 }
 
 void ActionLog::Write(std::string_view utf8) {
-    if (!file_.is_open() || !file_) return;
+    if (!file_ || failed_) return;
     const std::string stamp = TimeStamp();
     std::size_t start = 0;
     do {
         std::size_t end = utf8.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = utf8.size();
-        file_ << stamp << "  " << utf8.substr(start, end - start) << "\r\n";
+        Put(stamp);
+        Put("  ");
+        Put(utf8.substr(start, end - start));
+        Put("\r\n");
         start = end;
         if (start < utf8.size() && utf8[start] == '\r') ++start;
         if (start < utf8.size() && utf8[start] == '\n') ++start;
     } while (start < utf8.size());
-    file_.flush();
+    if (!failed_ && std::fflush(file_.get()) != 0) failed_ = true;
+}
+
+bool ActionLog::Put(std::string_view bytes) {
+    if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failed_ = true;
+    return !failed_;
 }
 
 void ActionLog::WriteCp1250(std::string_view text) { Write(plat::Cp1250ToUtf8(text)); }

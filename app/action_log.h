@@ -3,7 +3,8 @@
 // ends, so that Windows' own viewers read it. Each line is written through at once: a run
 // that is killed leaves every line before the kill.
 #pragma once
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ public:
     // Creates the file (a host path, UTF-8) anew. Answers an empty text, or the host's
     // reason why it cannot be written; the run goes on without a log then.
     std::string Open(const std::string& hostPath);
-    bool IsOpen() const { return file_.is_open(); }
+    bool IsOpen() const { return file_ != nullptr; }
     // The path it was opened with.
     const std::string& Path() const { return path_; }
 
@@ -25,7 +26,14 @@ public:
     void WriteCp1250(std::string_view text);
 
 private:
-    std::ofstream file_;
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    // Answers false once a write has failed: nothing more is written then.
+    bool Put(std::string_view bytes);
+
+    std::unique_ptr<std::FILE, Closer> file_;
+    bool failed_ = false;
     std::string path_;
 };
 

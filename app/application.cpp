@@ -1,8 +1,6 @@
 #include "app/application.h"
 
 #include <exception>
-#include <iostream>
-#include <sstream>
 #include <string_view>
 
 #include "app/action_log.h"
@@ -53,7 +51,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-void PrintUsage(std::ostream& out) {
+void PrintUsage(TextOut& out) {
     out << "usage: kodrix-setup [--silent [--dir=FOLDER] [--verbose]] [--log=FILE] | --help\n"
            "       kodrix-setup [/S] [/LOG[=FILE]] [/D=FOLDER] | /?\n"
            "\n"
@@ -103,22 +101,22 @@ public:
     Reports() : streams_(plat::ErrorStreamIsOpen()) {}
     ~Reports() {
         if (unattended_) return;
-        if (!errors_.str().empty())
-            plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(errors_.str()), text::AppTitle, plat::MbOk | plat::MbIconError);
-        else if (showOutput_ && !output_.str().empty())
-            plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(output_.str()), text::AppTitle, plat::MbOk | plat::MbIconInformation);
+        if (!errors_.Text().empty())
+            plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(errors_.Text()), text::AppTitle, plat::MbOk | plat::MbIconError);
+        else if (showOutput_ && !output_.Text().empty())
+            plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(output_.Text()), text::AppTitle, plat::MbOk | plat::MbIconInformation);
     }
     void ShowOutputAtEnd() { showOutput_ = true; }
     void Unattended() { unattended_ = true; }
-    std::ostream& Out() { return streams_ ? std::cout : output_; }
-    std::ostream& Err() { return streams_ ? std::cerr : errors_; }
+    TextOut& Out() { return streams_ ? StandardOutput() : output_; }
+    TextOut& Err() { return streams_ ? StandardError() : errors_; }
 
 private:
     bool streams_;
     bool showOutput_ = false;
     bool unattended_ = false;
-    std::ostringstream output_;
-    std::ostringstream errors_;
+    TextBuffer output_;
+    TextBuffer errors_;
 };
 
 // The log asked for with /LOG or --log=: a host path as given, a Windows path through
@@ -130,7 +128,7 @@ bool OpenLog(const Options& options, ActionLog& log, bool machineOpen, Reports& 
     if (const std::string failure = OpenLogAt(log, *options.Log, "setup"); !failure.empty())
         reports.Err() << "kodrix-setup: the log cannot be written, the install goes on without it: " << failure << "\n";
     else if (options.Log->empty())
-        reports.Out() << "kodrix-setup: log: " << log.Path() << std::endl;
+        reports.Out() << "kodrix-setup: log: " << log.Path() << EndLine;
     return true;
 }
 
@@ -144,7 +142,7 @@ void LogStart(const Options& options, ActionLog& log) {
 }
 
 int RunInstaller(const Options& options, Reports& reports, ActionLog& log) {
-    std::ostream& err = reports.Err();
+    TextOut& err = reports.Err();
     if (!options.Error.empty()) {
         err << "kodrix-setup: " << options.Error << "\n";
         PrintUsage(err);

@@ -3,7 +3,6 @@
 // same install sequence without one).
 #pragma once
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "app/folder_chooser.h"
 #include "app/main_window.h"
 #include "app/switches.h"
+#include "app/text_out.h"
 
 namespace app {
 
@@ -33,7 +33,7 @@ struct Options : CommonOptions {
     bool LiveProgress = false;  // stdout is a terminal: one self-rewriting progress line
 };
 Options ParseOptions(const std::vector<std::string>& args);
-void PrintUsage(std::ostream& out);
+void PrintUsage(TextOut& out);
 
 // The window toolkit's main loop over an application; none in a headless build.
 using WindowRunner = std::function<int(Application&)>;

@@ -3,8 +3,6 @@
 // exit status says what became of the machine.
 #include "app/silent.h"
 
-#include <iostream>
-
 #include "app/folder_text.h"
 #include "app/formatted.h"
 #include "app/uninstall_entry.h"
@@ -54,7 +52,7 @@ int StatusOf(InstallOutcome outcome) {
     return ExitIncomplete;
 }
 
-void PrintSummary(Installer& installer, std::ostream& out) {
+void PrintSummary(Installer& installer, TextOut& out) {
     const std::string& folder = installer.TargetFolder();
     out << "\nKodrix v2.5 is installed.\n"
         << "  files:     " << TerminalPath(folder) << ", " << installer.Names().size() << " entries\n"
@@ -80,7 +78,7 @@ std::optional<std::string> InstallFolderArgument(const std::string& utf8) {
     return plat::Utf8ToCp1250(utf8);
 }
 
-int RunSilent(const Options& options, std::ostream& out, std::ostream& err, ActionLog& log) {
+int RunSilent(const Options& options, TextOut& out, TextOut& err, ActionLog& log) {
     // Over an existing install by default, where the list of installed programs says it is.
     std::string folder = ShownFolder(InstalledFolder().value_or(text::DefaultFolder));
     if (options.Folder) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ostream>
 
 #include "app/error_box.h"
 #include "app/safety_texts.h"
@@ -51,7 +50,7 @@ std::string TerminalPath(const std::string& winPath) {
     return text;
 }
 
-TerminalObserver::TerminalObserver(std::ostream& out, std::ostream& err, const Options& options)
+TerminalObserver::TerminalObserver(TextOut& out, TextOut& err, const Options& options)
     : Columns(ColumnsFromEnvironment()), out_(out), err_(err), live_(options.LiveProgress),
       verbose_(options.Verbose) {}
 
@@ -70,7 +69,7 @@ void TerminalObserver::StatusChanged(const std::string& text) {
     if (text == shownStatus_) return;
     shownStatus_ = text;
     EndProgress();
-    out_ << Utf8(shownStatus_) << std::endl;
+    out_ << Utf8(shownStatus_) << EndLine;
 }
 
 void TerminalObserver::ProgressChanged(const std::string& folder) {
@@ -85,14 +84,14 @@ void TerminalObserver::DriveSearched(const std::string& root, std::uint64_t fold
 
 void TerminalObserver::InstallFailed(const std::string& message) {
     EndProgress();
-    out_.flush();
+    out_.Flush();
     err_ << "kodrix-setup: " << Utf8(ErrorBoxText(message)) << "\n";
     if (ShowDetail) ShowDetail();
 }
 
 void TerminalObserver::ChangesWithdrawn(const std::vector<LeftBehind>& left) {
     EndProgress();
-    out_.flush();
+    out_.Flush();
     if (left.empty()) {
         err_ << "kodrix-setup: " << Utf8(text::Withdrawn) << "\n";
         return;
@@ -114,7 +113,7 @@ void TerminalObserver::ShowItem(const std::string& item) {
     // The first line after a status is drawn at once; later ones wait their turn.
     const Clock::time_point now = Now();
     if (linePending_ && now - drawnAt_ < RedrawInterval) return;
-    out_ << "\r\033[K" << line << std::flush;
+    out_ << "\r\033[K" << line << FlushNow;
     shownLine_ = std::move(line);
     drawnAt_ = now;
     linePending_ = true;

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "app/installer.h"
+#include "app/text_out.h"
 
 namespace app {
 
@@ -26,7 +26,7 @@ public:
     static constexpr std::chrono::milliseconds RedrawInterval{50};
 
     // Live (options.LiveProgress) or one line per item; options.Verbose adds the folders.
-    TerminalObserver(std::ostream& out, std::ostream& err, const Options& options);
+    TerminalObserver(TextOut& out, TextOut& err, const Options& options);
 
     // How far the install has come, for the live line; unset: the line shows the item alone.
     std::function<InstallProgress()> Progress;
@@ -58,8 +58,8 @@ private:
     void ShowItem(const std::string& item);
     std::string LiveLine(const std::string& item) const;
 
-    std::ostream& out_;
-    std::ostream& err_;
+    TextOut& out_;
+    TextOut& err_;
     const bool live_, verbose_;
     bool unpacking_ = false;  // from ExtractionStarted until the next status or folder
     bool linePending_ = false;

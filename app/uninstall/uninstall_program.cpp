@@ -1,8 +1,6 @@
 #include "app/uninstall/uninstall_program.h"
 
 #include <cstdio>
-#include <iostream>
-#include <sstream>
 
 #include "app/action_log.h"
 #include "app/case_fold.h"
@@ -110,7 +108,7 @@ std::string ReportText(const UninstallReport& report) {
 // Everything it says also goes to the log, when one is asked for.
 class Voice {
 public:
-    Voice(bool silent, std::ostream& out, std::ostream& err, ActionLog& log)
+    Voice(bool silent, TextOut& out, TextOut& err, ActionLog& log)
         : silent_(silent), streams_(plat::ErrorStreamIsOpen()), out_(out), err_(err), log_(log) {}
 
     bool Interactive() const { return !silent_; }
@@ -149,21 +147,21 @@ private:
     }
 
     bool silent_, streams_;
-    std::ostream& out_;
-    std::ostream& err_;
+    TextOut& out_;
+    TextOut& err_;
     ActionLog& log_;
 };
 
 // The log that the command line asks for; a new file's default place is known once the
 // machine is open. A log that cannot be written is said and the run goes on.
-void OpenLog(const CommonOptions& options, ActionLog& log, std::ostream& err) {
+void OpenLog(const CommonOptions& options, ActionLog& log, TextOut& err) {
     if (!options.Log || log.IsOpen()) return;
     if (const std::string failure = OpenLogAt(log, *options.Log, "uninstall"); !failure.empty()) {
         if (plat::ErrorStreamIsOpen())
             err << ProgramName << ": the log cannot be written, the uninstall goes on without it: " << failure << "\n";
         return;
     }
-    if (options.Log->empty() && plat::ErrorStreamIsOpen()) std::cout << ProgramName << ": log: " << log.Path() << std::endl;
+    if (options.Log->empty() && plat::ErrorStreamIsOpen()) StandardOutput() << ProgramName << ": log: " << log.Path() << EndLine;
     std::string line = "Kodrix v2.5 uninstall; options: ";
     line += options.Silent ? "unattended" : "with questions";
     if (options.Folder) line += ", folder \"" + *options.Folder + "\"";
@@ -185,7 +183,7 @@ int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFact
         voice.Error(plat::Utf8ToCp1250Lossy(error.what()));
         return ExitStartFailed;
     }
-    OpenLog(options, voice.Log(), std::cerr);
+    OpenLog(options, voice.Log(), StandardError());
     const std::optional<std::string> folder = InstallFolder(options);
     if (!folder) {
         voice.Error("not a folder of this machine: " + plat::Utf8ToCp1250Lossy(*options.Folder));
@@ -245,7 +243,7 @@ int Uninstall(const CommonOptions& options, Voice& voice, const ProgressLineFact
 
 }  // namespace
 
-void PrintUninstallUsage(std::ostream& out) {
+void PrintUninstallUsage(TextOut& out) {
     out << "usage: kodrix-uninstall [--silent] [--dir=FOLDER] [--log=FILE] | --help\n"
            "       Uninstall.exe [/S] [/LOG[=FILE]] [/D=FOLDER] | /?\n"
            "\n"
@@ -267,18 +265,18 @@ void PrintUninstallUsage(std::ostream& out) {
 int UninstallMain(const std::vector<std::string>& args, const ProgressLineFactory& progressWindow) {
     if (plat::RunRemovalIfAsked(args)) return ExitDone;
     const CommonOptions options = ParseCommonOptions(args, plat::RawArguments());
-    std::ostringstream usage;
+    TextBuffer usage;
     ActionLog log;
-    Voice voice(options.Silent, std::cout, std::cerr, log);
+    Voice voice(options.Silent, StandardOutput(), StandardError(), log);
     if (!options.Error.empty()) {
         PrintUninstallUsage(usage);
-        voice.CommandLineError(options.Error + "\n" + plat::Utf8ToCp1250Lossy(usage.str()));
+        voice.CommandLineError(options.Error + "\n" + plat::Utf8ToCp1250Lossy(usage.Text()));
         return ExitStartFailed;
     }
     if (options.Help) {
         PrintUninstallUsage(usage);
-        if (plat::ErrorStreamIsOpen()) std::cout << usage.str();
-        else plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(usage.str()), text::UninstallTitle, plat::MbOk | plat::MbIconInformation);
+        if (plat::ErrorStreamIsOpen()) StandardOutput() << usage.Text();
+        else plat::ShowMessageBox(plat::Utf8ToCp1250Lossy(usage.Text()), text::UninstallTitle, plat::MbOk | plat::MbIconInformation);
         return ExitDone;
     }
     const int status = Uninstall(options, voice, progressWindow);

@@ -3,17 +3,17 @@
 // removes it and says what it kept.
 #pragma once
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/switches.h"
+#include "app/text_out.h"
 
 namespace app {
 
-void PrintUninstallUsage(std::ostream& out);
+void PrintUninstallUsage(TextOut& out);
 
 // A window that shows what is being removed, while the interactive uninstall runs.
 class ProgressLine {

@@ -1,9 +1,8 @@
 #include "app/view/run_windows.h"
 
-#include <iostream>
-
 #include "app/view/window_view.h"
 #include "app/exit_status.h"
+#include "app/text_out.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 
@@ -116,8 +115,8 @@ private:
 int RunWindows(Application& application) {
     std::string error;
     if (!plat::ui::Open(error)) {
-        std::cerr << "kodrix-setup: cannot show the installer window (" << error
-                  << "); use --silent to install without one (see --help)\n";
+        StandardError() << "kodrix-setup: cannot show the installer window (" << error
+                        << "); use --silent to install without one (see --help)\n";
         return ExitStartFailed;
     }
     Screen screen(application);

@@ -1,9 +1,9 @@
 #include "app/view/uninstall_window.h"
 
-#include <iostream>
 #include <memory>
 
 #include "app/exit_status.h"
+#include "app/text_out.h"
 #include "app/uninstall/uninstall_program.h"
 #include "app/uninstall/uninstall_texts.h"
 #include "platform/dialogs.h"
@@ -49,7 +49,7 @@ int RunUninstallWithWindows(const std::vector<std::string>& args) {
     if (!options.Silent && !options.Help && options.Error.empty()) {
         std::string error;
         if (!plat::ui::Open(error)) {
-            std::cerr << "kodrix-uninstall: " << error << "; uninstall unattended with --silent (see --help)\n";
+            StandardError() << "kodrix-uninstall: " << error << "; uninstall unattended with --silent (see --help)\n";
             return ExitStartFailed;
         }
         plat::SetMessageBoxHandler([](const std::string& text, const std::string& caption, unsigned flags) {

@@ -10,4 +10,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--gc-sections")
+# Every datum in a section of its own, so that the link above keeps only the data that
+# the program reaches, of the static runtime's too: the installer carries itself. (Code
+# stays whole: the unwind tables, which the link keeps, hold on to every function.)
+set(CMAKE_C_FLAGS_INIT "-fdata-sections")
+set(CMAKE_CXX_FLAGS_INIT "-fdata-sections")

@@ -2,7 +2,6 @@
 // one line rewritten in place, in a pipe one line per entry and per drive.
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +70,7 @@ struct Output {
 };
 
 Output Play(bool live, bool verbose, int columns, const std::vector<Step>& steps) {
-    std::ostringstream out, err;
+    app::TextBuffer out, err;
     app::Options options;
     options.LiveProgress = live;
     options.Verbose = verbose;
@@ -83,7 +82,7 @@ Output Play(bool live, bool verbose, int columns, const std::vector<Step>& steps
     observer.Columns = columns;
     Harness harness{observer, progress, now};
     for (const Step& step : steps) step(harness);
-    return {out.str(), err.str()};
+    return {out.Text(), err.Text()};
 }
 
 // A whole install: two entries, then two drives searched, the second after a pause.

@@ -1,8 +1,6 @@
 // The uninstall program in process, on an installed machine: while another install or
 // uninstall holds the machine it refuses before it reads or removes anything, and says why.
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,29 +18,15 @@ namespace {
 
 const std::string Folder = "C:\\Kodrixv2.5\\";
 
-// What the program writes to std::cerr while it runs.
-class ErrorOutput {
-public:
-    ErrorOutput() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~ErrorOutput() { std::cerr.rdbuf(previous_); }
-    ErrorOutput(const ErrorOutput&) = delete;
-    ErrorOutput& operator=(const ErrorOutput&) = delete;
-    std::string Text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* previous_;
-};
-
 class UninstallProgramTest : public apptest::InstallTest {
 protected:
     std::string Record() const { return testsupport::RecordRegistry() + testsupport::RecordFiles(Host("C:\\")); }
 
-    // The program unattended on folder: its exit status, and what it wrote to std::cerr.
+    // The program unattended on folder: its exit status, and what it wrote to standard error.
     static std::pair<int, std::string> Uninstall(const std::string& folder) {
-        ErrorOutput err;
+        testing::internal::CaptureStderr();
         const int status = app::UninstallMain({"--silent", "--dir=" + folder});
-        return {status, err.Text()};
+        return {status, testing::internal::GetCapturedStderr()};
     }
 };
 

@@ -62,7 +62,9 @@ bool AnyFormShown() {
 void RegisterProgressBarClass() {
     HMODULE library = ::LoadLibraryW(L"comctl32.dll");
     using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    const auto init = library ? reinterpret_cast<InitFunction>(::GetProcAddress(library, "InitCommonControlsEx")) : nullptr;
+    // Through the generic function type, which any function's address may pass.
+    const auto found = library ? reinterpret_cast<void (*)()>(::GetProcAddress(library, "InitCommonControlsEx")) : nullptr;
+    const auto init = reinterpret_cast<InitFunction>(found);
     INITCOMMONCONTROLSEX common{sizeof common, ICC_PROGRESS_CLASS};
     if (init) init(&common);
 }
