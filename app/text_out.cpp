@@ -6,34 +6,33 @@ namespace app {
 
 namespace {
 
+// A standard stream; an error stream (one with a stream before it) is written through at
+// once, after what that stream holds.
 class StandardStream : public TextOut {
 public:
-    // before: the stream whose text must come first (standard output, for standard error).
-    StandardStream(std::FILE* file, std::FILE* before, bool unbuffered)
-        : file_(file), before_(before), unbuffered_(unbuffered) {}
+    StandardStream(std::FILE* file, std::FILE* before) : file_(file), before_(before) {}
 
     void Write(std::string_view text) override {
         if (before_) std::fflush(before_);
         std::fwrite(text.data(), 1, text.size(), file_);
-        if (unbuffered_) std::fflush(file_);
+        if (before_) std::fflush(file_);
     }
     void Flush() override { std::fflush(file_); }
 
 private:
     std::FILE* file_;
     std::FILE* before_;
-    bool unbuffered_;
 };
 
 }  // namespace
 
 TextOut& StandardOutput() {
-    static StandardStream out(stdout, nullptr, false);
+    static StandardStream out(stdout, nullptr);
     return out;
 }
 
 TextOut& StandardError() {
-    static StandardStream err(stderr, stdout, true);
+    static StandardStream err(stderr, stdout);
     return err;
 }
 

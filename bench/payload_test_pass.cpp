@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "alternating_turns.h"
 #include "app/installer.h"
 #include "app/payload_archive.h"
 #include "platform/machine.h"
@@ -42,11 +43,6 @@ double Seconds(Work work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +68,8 @@ int main(int argc, char** argv) {
             if (!installer.Run("C:\\K" + std::to_string(turn))) std::exit(1);
         }));
     }
-    const double write = Median(writes), test = Median(tests), install = Median(installs);
+    const double write = bench::SpreadOf(writes).median, test = bench::SpreadOf(tests).median,
+                 install = bench::SpreadOf(installs).median;
     std::printf("payload %zu bytes, %d turns\n", payload.size(), turns);
     std::printf("the archive written and listed (as the install always did): median %.1f ms\n", write * 1e3);
     std::printf("test pass (every entry decoded and its CRC-32 checked):     median %.1f ms\n", test * 1e3);
