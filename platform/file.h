@@ -7,6 +7,8 @@
 
 namespace plat {
 
+namespace hostfile { enum class OpenMode; }
+
 class File {
 public:
     File() = default;
@@ -40,9 +42,9 @@ public:
     int Close();
 
 private:
+    int Open(std::string_view winPath, hostfile::OpenMode mode);
     // Notes the failure of a write for LastHostFailure; answers its I/O result.
     int NoteWriteFailure(int hostError);
-    int Fd() const { return static_cast<int>(handle_); }
 
     std::intptr_t handle_ = -1;  // the host's file descriptor or handle; -1 when closed
     std::string path_;           // the Windows path it was opened by, for failure notes

@@ -111,6 +111,7 @@ private:
     struct Target;
     bool Resolve(const std::string& key, Target& target) const;
     bool Current(Target& target) const;
+    void Changed();  // a write went through: saves now unless LazyWrite
     std::string ReadStringAt(const Target& target, const std::string& name);
     void WriteAt(const Target& target, const std::string& name, std::uint32_t type, std::string data);
 

@@ -60,29 +60,4 @@ std::string Message(const char* format, const std::string& name) {
 
 }  // namespace regvalue
 
-// The members below need of a backend only its raw reads and writes.
-
-TRegDataType TRegistry::GetDataType(const std::string& name) {
-    std::uint32_t type;
-    std::string data;
-    return ReadRaw(name, type, data) ? regvalue::DataTypeOf(type) : rdUnknown;
-}
-
-std::int32_t TRegistry::ReadInteger(const std::string& name) {
-    std::uint32_t type;
-    std::string data;
-    if (!ReadRaw(name, type, data) || data.size() > 4)
-        throw ERegistryException(regvalue::Message("Failed to get data for '%s'", name));
-    if (type != ValueType::Number32) throw ERegistryException(regvalue::Message("Invalid data type for '%s'", name));
-    return regvalue::Number32Of(data);
-}
-
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    WriteRaw(name, ValueType::String, regvalue::StringData(value));
-}
-
-void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
-    WriteRaw(name, ValueType::Number32, regvalue::Number32Data(value));
-}
-
 }  // namespace plat

@@ -1,7 +1,6 @@
-// Untyped files by Windows path, over Windows file handles.
+// Files by Windows path over Windows file handles, and removing and renaming them.
 #include "platform/file.h"
-
-#include <utility>
+#include "platform/file_handles.h"
 
 #include "platform/dostime.h"
 #include "platform/host_failure.h"
@@ -14,10 +13,7 @@ namespace plat {
 
 namespace {
 
-constexpr int kFileNotOpen = 103;      // the runtime's "file not open"
-constexpr int kNegativeSeek = 131;     // ERROR_NEGATIVE_SEEK
 constexpr int kInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
-constexpr std::intptr_t kNoHandle = -1;
 
 HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
@@ -93,125 +89,87 @@ int OpenHandle(std::string_view winPath, DWORD access, DWORD disposition, std::i
     return IoOk;
 }
 
+struct Access {
+    DWORD rights;
+    DWORD disposition;
+};
+
+Access AccessOf(hostfile::OpenMode mode) {
+    switch (mode) {
+    case hostfile::OpenMode::Read: return {GENERIC_READ, OPEN_EXISTING};
+    case hostfile::OpenMode::ReadWrite: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING};
+    case hostfile::OpenMode::Create: return {GENERIC_WRITE, CREATE_ALWAYS};
+    case hostfile::OpenMode::CreateNew: return {GENERIC_WRITE, CREATE_NEW};
+    }
+    return {GENERIC_READ, OPEN_EXISTING};
+}
+
 }  // namespace
 
-File::~File() {
-    if (handle_ != kNoHandle) ::CloseHandle(AsHandle(handle_));
+namespace hostfile {
+
+int Open(std::string_view winPath, OpenMode mode, std::intptr_t& handle, bool& created) {
+    created = false;  // nothing of the attributes depends on it here
+    const Access access = AccessOf(mode);
+    return OpenHandle(winPath, access.rights, access.disposition, handle);
 }
 
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)), path_(std::move(other.path_)), created_(other.created_) {}
+void CloseQuietly(std::intptr_t handle) { ::CloseHandle(AsHandle(handle)); }
 
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        if (handle_ != kNoHandle) ::CloseHandle(AsHandle(handle_));
-        handle_ = std::exchange(other.handle_, kNoHandle);
-        path_ = std::move(other.path_);
-        created_ = other.created_;
-    }
-    return *this;
+int Close(std::intptr_t handle) { return ::CloseHandle(AsHandle(handle)) ? IoOk : win32::LastIoResult(); }
+
+std::ptrdiff_t ReadOnce(std::intptr_t handle, void* buffer, std::size_t n, int& hostError) {
+    DWORD r = 0;
+    if (::ReadFile(AsHandle(handle), buffer, static_cast<DWORD>(n), &r, nullptr)) return r;
+    hostError = static_cast<int>(::GetLastError());
+    return -1;
 }
 
-int File::OpenRead(std::string_view winPath) {
-    Close();
-    path_ = winPath;
-    return OpenHandle(winPath, GENERIC_READ, OPEN_EXISTING, handle_);
+std::ptrdiff_t WriteOnce(std::intptr_t handle, const void* buffer, std::size_t n, int& hostError) {
+    DWORD w = 0;
+    if (::WriteFile(AsHandle(handle), buffer, static_cast<DWORD>(n), &w, nullptr)) return w;
+    hostError = static_cast<int>(::GetLastError());
+    return -1;
 }
 
-int File::OpenWrite(std::string_view winPath) {
-    Close();
-    path_ = winPath;
-    return OpenHandle(winPath, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, handle_);
-}
+int IoResultOf(int hostError) { return win32::IoResultFromWin32(static_cast<DWORD>(hostError)); }
 
-int File::Create(std::string_view winPath) {
-    Close();
-    path_ = winPath;
-    return OpenHandle(winPath, GENERIC_WRITE, CREATE_ALWAYS, handle_);
-}
+int DiskFullError() { return ERROR_DISK_FULL; }
 
-int File::CreateNew(std::string_view winPath) {
-    Close();
-    path_ = winPath;
-    return OpenHandle(winPath, GENERIC_WRITE, CREATE_NEW, handle_);
-}
-
-int File::Read(void* buffer, std::size_t n, std::size_t& got) {
-    got = 0;
-    if (handle_ == kNoHandle) return kFileNotOpen;
-    auto* out = static_cast<char*>(buffer);
-    while (got < n) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - got, 1u << 30));
-        DWORD r = 0;
-        if (!::ReadFile(AsHandle(handle_), out + got, want, &r, nullptr)) return win32::LastIoResult();
-        if (r == 0) break;
-        got += r;
-    }
-    return IoOk;
-}
-
-int File::Write(const void* buffer, std::size_t n) {
-    if (handle_ == kNoHandle) return kFileNotOpen;
-    const auto* in = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
-        DWORD w = 0;
-        if (!::WriteFile(AsHandle(handle_), in + done, want, &w, nullptr)) return NoteWriteFailure(int(::GetLastError()));
-        if (w == 0) return NoteWriteFailure(ERROR_DISK_FULL);
-        done += w;
-    }
-    return IoOk;
-}
-
-int File::NoteWriteFailure(int hostError) {
-    NoteHostFailure(path_, hostError);
-    return win32::IoResultFromWin32(static_cast<DWORD>(hostError));
-}
-
-int File::Seek(std::int64_t position) {
-    if (handle_ == kNoHandle) return kFileNotOpen;
-    if (position < 0) return kNegativeSeek;
+int Seek(std::intptr_t handle, std::int64_t position) {
     LARGE_INTEGER to;
     to.QuadPart = position;
-    if (!::SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN)) return win32::LastIoResult();
+    if (!::SetFilePointerEx(AsHandle(handle), to, nullptr, FILE_BEGIN)) return win32::LastIoResult();
     return IoOk;
 }
 
-int File::Size(std::int64_t& size) {
-    size = 0;
-    if (handle_ == kNoHandle) return kFileNotOpen;
+int Size(std::intptr_t handle, std::int64_t& size) {
     LARGE_INTEGER s;
-    if (!::GetFileSizeEx(AsHandle(handle_), &s)) return win32::LastIoResult();
+    if (!::GetFileSizeEx(AsHandle(handle), &s)) return win32::LastIoResult();
     size = s.QuadPart;
     return IoOk;
 }
 
-int File::SetDosTime(std::uint32_t dosDateTime) {
-    if (handle_ == kNoHandle) return kFileNotOpen;
+int SetDosTime(std::intptr_t handle, std::uint32_t dosDateTime) {
     if (!DosTimeToUnix(dosDateTime)) return kInvalidParameter;  // a field out of range
     FILETIME local, utc;
     if (!::DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime), &local) ||
         !::LocalFileTimeToFileTime(&local, &utc))
         return kInvalidParameter;
-    if (!::SetFileTime(AsHandle(handle_), nullptr, nullptr, &utc)) return win32::LastIoResult();
+    if (!::SetFileTime(AsHandle(handle), nullptr, nullptr, &utc)) return win32::LastIoResult();
     return IoOk;
 }
 
-int File::WriteAttributes(std::uint32_t attributes) {
-    if (handle_ == kNoHandle) return kFileNotOpen;
+int WriteAttributes(std::intptr_t handle, std::uint32_t attributes, bool) {
     FILE_BASIC_INFO info{};  // times left at zero stay as they are
     // Zero here would mean "unchanged"; by path it means a plain file.
     info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
-    if (!::SetFileInformationByHandle(AsHandle(handle_), FileBasicInfo, &info, sizeof info))
+    if (!::SetFileInformationByHandle(AsHandle(handle), FileBasicInfo, &info, sizeof info))
         return win32::LastIoResult();
     return IoOk;
 }
 
-int File::Close() {
-    if (handle_ == kNoHandle) return kFileNotOpen;
-    return ::CloseHandle(AsHandle(std::exchange(handle_, kNoHandle))) ? IoOk : win32::LastIoResult();
-}
+}  // namespace hostfile
 
 int RemoveFile(std::string_view winPath) {
     const auto path = win32::HostWide(winPath);

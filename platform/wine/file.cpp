@@ -1,5 +1,6 @@
-// Untyped files by Windows path.
+// Files by Windows path over host file descriptors, and removing and renaming them.
 #include "platform/file.h"
+#include "platform/file_handles.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <string>
-#include <utility>
 
 #include "platform/dostime.h"
 #include "platform/fileinfo.h"
@@ -23,9 +23,7 @@ namespace plat {
 
 namespace {
 
-constexpr int kFileNotOpen = 103;     // the runtime's "file not open"
-constexpr int kNegativeSeek = 131;    // ERROR_NEGATIVE_SEEK
-constexpr int kInvalidParameter = 87; // ERROR_INVALID_PARAMETER
+constexpr int kInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
 
 int Failed(std::string_view winPath, int err, const std::string& host) {
     NoteHostFailure(winPath, err);
@@ -94,131 +92,92 @@ int OpenHostFd(std::string_view winPath, int flags, int& fd, bool& created) {
     return IoOk;
 }
 
-int OpenHost(std::string_view winPath, int flags, std::intptr_t& handle, bool& created) {
+int FlagsOf(hostfile::OpenMode mode) {
+    switch (mode) {
+    case hostfile::OpenMode::Read: return O_RDONLY;
+    case hostfile::OpenMode::ReadWrite: return O_RDWR;
+    case hostfile::OpenMode::Create: return O_WRONLY | O_CREAT | O_TRUNC;
+    case hostfile::OpenMode::CreateNew: return O_WRONLY | O_CREAT | O_EXCL;
+    }
+    return O_RDONLY;
+}
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+namespace hostfile {
+
+int Open(std::string_view winPath, OpenMode mode, std::intptr_t& handle, bool& created) {
     int fd = -1;
-    const int result = OpenHostFd(winPath, flags, fd, created);
+    const int result = OpenHostFd(winPath, FlagsOf(mode), fd, created);
     handle = fd;
     return result;
 }
 
-}  // namespace
+void CloseQuietly(std::intptr_t handle) { close(Fd(handle)); }
 
-File::~File() {
-    if (handle_ >= 0) close(Fd());
+int Close(std::intptr_t handle) {
+    return close(Fd(handle)) == 0 || errno == EINTR ? IoOk : IoResultFromErrno(errno);
 }
 
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_)), created_(other.created_) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        if (handle_ >= 0) close(Fd());
-        handle_ = std::exchange(other.handle_, -1);
-        path_ = std::move(other.path_);
-        created_ = other.created_;
+std::ptrdiff_t ReadOnce(std::intptr_t handle, void* buffer, std::size_t n, int& hostError) {
+    for (;;) {
+        const ssize_t r = read(Fd(handle), buffer, n);
+        if (r >= 0) return r;
+        if (errno != EINTR) {
+            hostError = errno;
+            return -1;
+        }
     }
-    return *this;
 }
 
-int File::OpenRead(std::string_view winPath) {
-    Close();
-    path_ = winPath;
-    return OpenHost(winPath, O_RDONLY, handle_, created_);
-}
-
-int File::OpenWrite(std::string_view winPath) {
-    Close();
-    path_ = winPath;
-    return OpenHost(winPath, O_RDWR, handle_, created_);
-}
-
-int File::Create(std::string_view winPath) {
-    Close();
-    path_ = winPath;
-    return OpenHost(winPath, O_WRONLY | O_CREAT | O_TRUNC, handle_, created_);
-}
-
-int File::CreateNew(std::string_view winPath) {
-    Close();
-    path_ = winPath;
-    return OpenHost(winPath, O_WRONLY | O_CREAT | O_EXCL, handle_, created_);
-}
-
-int File::Read(void* buffer, std::size_t n, std::size_t& got) {
-    got = 0;
-    if (handle_ < 0) return kFileNotOpen;
-    auto* out = static_cast<char*>(buffer);
-    while (got < n) {
-        const ssize_t r = read(Fd(), out + got, n - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return IoResultFromErrno(errno);
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
+std::ptrdiff_t WriteOnce(std::intptr_t handle, const void* buffer, std::size_t n, int& hostError) {
+    for (;;) {
+        const ssize_t w = write(Fd(handle), buffer, n);
+        if (w >= 0) return w;
+        if (errno != EINTR) {
+            hostError = errno;
+            return -1;
+        }
     }
+}
+
+int IoResultOf(int hostError) { return hostError == ENOSPC ? int(IoDiskFull) : IoResultFromErrno(hostError); }
+
+int DiskFullError() { return ENOSPC; }
+
+int Seek(std::intptr_t handle, std::int64_t position) {
+    if (lseek(Fd(handle), static_cast<off_t>(position), SEEK_SET) < 0) return IoResultFromErrno(errno);
     return IoOk;
 }
 
-int File::Write(const void* buffer, std::size_t n) {
-    if (handle_ < 0) return kFileNotOpen;
-    const auto* in = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t w = write(Fd(), in + done, n - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) return NoteWriteFailure(errno);
-        if (w == 0) return NoteWriteFailure(ENOSPC);
-        done += static_cast<std::size_t>(w);
-    }
-    return IoOk;
-}
-
-int File::NoteWriteFailure(int hostError) {
-    NoteHostFailure(path_, hostError);
-    return hostError == ENOSPC ? int(IoDiskFull) : IoResultFromErrno(hostError);
-}
-
-int File::Seek(std::int64_t position) {
-    if (handle_ < 0) return kFileNotOpen;
-    if (position < 0) return kNegativeSeek;
-    if (lseek(Fd(), static_cast<off_t>(position), SEEK_SET) < 0) return IoResultFromErrno(errno);
-    return IoOk;
-}
-
-int File::Size(std::int64_t& size) {
-    size = 0;
-    if (handle_ < 0) return kFileNotOpen;
+int Size(std::intptr_t handle, std::int64_t& size) {
     struct stat st {};
-    if (fstat(Fd(), &st) != 0) return IoResultFromErrno(errno);
+    if (fstat(Fd(handle), &st) != 0) return IoResultFromErrno(errno);
     size = st.st_size;
     return IoOk;
 }
 
-int File::SetDosTime(std::uint32_t dosDateTime) {
-    if (handle_ < 0) return kFileNotOpen;
+int SetDosTime(std::intptr_t handle, std::uint32_t dosDateTime) {
     const auto t = DosTimeToUnix(dosDateTime);
     if (!t) return kInvalidParameter;
     const timespec times[2] = {{0, UTIME_OMIT}, {*t, 0}};  // access time left alone
-    if (futimens(Fd(), times) != 0) return IoResultFromErrno(errno);
+    if (futimens(Fd(handle), times) != 0) return IoResultFromErrno(errno);
     return IoOk;
 }
 
-int File::WriteAttributes(std::uint32_t attributes) {
-    if (handle_ < 0) return kFileNotOpen;
+int WriteAttributes(std::intptr_t handle, std::uint32_t attributes, bool created) {
     struct stat st {};
-    if (fstat(Fd(), &st) != 0) return IoResultFromErrno(errno);
+    if (fstat(Fd(handle), &st) != 0) return IoResultFromErrno(errno);
     const mode_t mode = ModeForAttributes(st.st_mode & 07777, attributes);
-    if (mode != (st.st_mode & 07777) && fchmod(Fd(), mode) != 0) return IoResultFromErrno(errno);
+    if (mode != (st.st_mode & 07777) && fchmod(Fd(handle), mode) != 0) return IoResultFromErrno(errno);
     // A file just made has no stored bits to remove.
-    if (!created_ || (attributes & kStoredDosBits)) WriteDosAttrib(Fd(), attributes);
-    created_ = false;
+    if (!created || (attributes & kStoredDosBits)) WriteDosAttrib(Fd(handle), attributes);
     return IoOk;
 }
 
-int File::Close() {
-    if (handle_ < 0) return kFileNotOpen;
-    const int r = close(static_cast<int>(std::exchange(handle_, -1)));
-    return r == 0 || errno == EINTR ? IoOk : IoResultFromErrno(errno);
-}
+}  // namespace hostfile
 
 int RemoveFile(std::string_view winPath) {
     const auto host = ToHostPath(winPath);

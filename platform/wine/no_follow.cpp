@@ -1,14 +1,12 @@
 // One lstat per component: a folder's components are looked at without following
 // them, and a missing one is made by mkdir, which never follows a link either.
-#include "platform/no_follow.h"
+#include "platform/no_follow_steps.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <string>
 
 #include "platform/below_root.h"
-#include "platform/host_failure.h"
 #include "platform/io_error.h"
 #include "platform/textcodec.h"
 #include "platform/wine/folder_names.h"
@@ -17,66 +15,49 @@
 
 namespace plat {
 
-namespace {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return FoldName(Cp1250ToUtf8(a)) == FoldName(Cp1250ToUtf8(b));
+}
 
-enum class Kind { Missing, Folder, Link, Other };
+namespace nofollow {
 
-Kind KindOf(const std::string& host) {
+std::optional<HostPath> HostFolderOf(std::string_view winPath) {
+    auto host = ToHostPath(winPath);
+    if (!host) return std::nullopt;
+    return host;
+}
+
+// Host names tell case apart and Windows names do not: a missing name is looked for
+// in another case before it is made.
+Kind StepDown(HostPath& host, const std::string& name) {
+    const std::string folder = host;
+    const std::string wanted = Cp1250ToUtf8(name);
+    host = folder + "/" + wanted;
+    Kind kind = KindOf(host);
+    if (kind == Kind::Missing) {
+        if (auto other = FindOtherCase(folder, wanted)) {
+            host = folder + "/" + *other;
+            kind = KindOf(host);
+        }
+    }
+    return kind;
+}
+
+Kind KindOf(const HostPath& host) {
     struct stat st {};
     if (lstat(host.c_str(), &st) != 0) return Kind::Missing;
     if (S_ISLNK(st.st_mode)) return Kind::Link;
     return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
 }
 
-}  // namespace
+int MakeFolder(const HostPath& host) { return mkdir(host.c_str(), 0777) == 0 ? 0 : errno; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return FoldName(Cp1250ToUtf8(a)) == FoldName(Cp1250ToUtf8(b));
-}
+bool AlreadyExists(int error) { return error == EEXIST; }
 
-int MakeFoldersBelow(std::string_view root, std::string_view winPath) {
-    const auto below = ResolveBelow(root, winPath);
-    if (!below) return IoPathNotFound;
-    auto host = ToHostPath(below->Root);
-    if (!host) {
-        NoteUnresolved(below->Root);
-        return IoPathNotFound;
-    }
-    std::string winSoFar = below->Root;
-    for (const std::string& part : below->Parts) {
-        if (winSoFar.back() != '\\') winSoFar += '\\';
-        winSoFar += part;
-        std::string name = Cp1250ToUtf8(part);
-        std::string next = *host + "/" + name;
-        Kind kind = KindOf(next);
-        if (kind == Kind::Missing) {
-            if (auto other = FindOtherCase(*host, name)) {
-                next = *host + "/" + *other;
-                kind = KindOf(next);
-            }
-        }
-        if (kind == Kind::Missing) {
-            if (mkdir(next.c_str(), 0777) == 0) {
-                *host = std::move(next);
-                continue;
-            }
-            if (errno != EEXIST) {
-                NoteHostFailure(winSoFar, errno);
-                return IoResultFromErrno(errno == ENOENT ? ENOTDIR : errno);
-            }
-            kind = KindOf(next);  // made by someone else meanwhile
-        }
-        if (kind == Kind::Link) {
-            NoteHostFailure(winSoFar, LinkNotFollowedReason);
-            return IoLinkRefused;
-        }
-        if (kind != Kind::Folder) {
-            NoteHostFailure(winSoFar, ENOTDIR);
-            return IoPathNotFound;
-        }
-        *host = std::move(next);
-    }
-    return IoOk;
-}
+// A missing folder above the one made means that a component is not a folder.
+int IoResultOfMakeFailure(int error) { return IoResultFromErrno(error == ENOENT ? ENOTDIR : error); }
 
+int NotAFolderError() { return ENOTDIR; }
+
+}  // namespace nofollow
 }  // namespace plat
