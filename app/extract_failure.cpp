@@ -27,6 +27,8 @@ const char* EntryFailureReason(int result) {
     case unzip::ExtractUnsupported: return "compression method not supported";
     case unzip::ExtractEncrypted: return "encrypted";
     case unzip::ExtractWriteFailed: return "it cannot be written";
+    case ziparchive::UndecodableNameResult:
+        return "a UTF-8 name that is malformed or has characters outside Windows-1250";
     default: return "damaged data";
     }
 }

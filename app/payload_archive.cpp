@@ -36,7 +36,7 @@ InstallError Damaged(const std::string& name, const char* reason) {
 }
 
 bool WillExtract(const ziparchive::ListedEntry& entry, const std::string& targetFolder) {
-    return ziparchive::IsSafeEntryName(entry.Name) && !entry.Overlaps &&
+    return !entry.NameUndecodable && ziparchive::IsSafeEntryName(entry.Name) && !entry.Overlaps &&
            targetFolder.size() + entry.Name.size() <= ziparchive::MaxPath;
 }
 
@@ -74,6 +74,8 @@ void PayloadArchive::Test() const {
     }
     unzip::Decoder& decoder = unzip::ThisThreadDecoder();
     for (const ziparchive::ListedEntry& entry : entries_) {
+        if (entry.NameUndecodable)
+            throw Damaged(entry.Name, EntryFailureReason(ziparchive::UndecodableNameResult));
         if (!ziparchive::IsSafeEntryName(entry.Name)) throw Damaged(entry.Name, "a name that leaves the install folder");
         if (entry.Overlaps) throw Damaged(entry.Name, "data shared with another entry");
         const int result = decoder.TestEntry(text::TempArchive, ziparchive::RecordOf(entry));

@@ -135,6 +135,7 @@ struct Extraction {
     // Checks the name, takes the entry's slot and makes its folders. A folder entry is
     // then done; a file entry is ready to be decoded to fullPath.
     Prepared Prepare(const ListedEntry& item, std::string& fullPath, int& result) {
+        if (item.NameUndecodable) return Refuse(result, UndecodableNameResult);
         if (!IsSafeEntryName(item.Name)) return Refuse(result, UnsafeNameResult);
         if (item.Overlaps) return Refuse(result, OverlapResult);
         fullPath = target + item.Name;
@@ -248,6 +249,7 @@ ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& l
     if (firstWalk) *firstWalk = opened;
     for (int result = opened; result == WalkEntry; result = ReadNextEntry(entry))
         list.push_back({.Name = entry.Name,
+                        .NameUndecodable = entry.NameUndecodable,
                         .HeaderOffset = entry.HeaderOffset,
                         .Method = entry.Method,
                         .Flags = entry.Flags,

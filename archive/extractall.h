@@ -14,6 +14,8 @@ namespace ziparchive {
 
 struct ListedEntry {
     std::string Name;  // as the walk gives it: backslashes, a folder ends with "\"
+    // The name is flagged as UTF-8 but cannot be written in Windows-1250: never extracted.
+    bool NameUndecodable = false;
     std::uint32_t HeaderOffset = 0;
     // The rest of the directory record, which the local header must agree with.
     std::uint16_t Method = 0;
@@ -35,7 +37,7 @@ unzip::EntryRecord RecordOf(const ListedEntry& entry);
 
 struct FailedEntry {
     std::string Name;  // the entry's name in the archive (may be empty)
-    int Result = 0;    // an ExtractResult
+    int Result = 0;    // an ExtractResult, or UndecodableNameResult
     // Not an entry: the directory could not be read to its end, so the entries after
     // the damage were never reached. Name is empty.
     bool DirectoryDamaged = false;
@@ -48,6 +50,9 @@ inline constexpr int PathTooLongResult = unzip::ExtractWriteFailed;  // full pat
 inline constexpr int TableFullResult = unzip::ExtractWriteFailed;    // no slot left in the names table
 inline constexpr int FolderNotMadeResult = unzip::ExtractWriteFailed;
 inline constexpr int OverlapResult = unzip::ExtractBadData;  // data shared with another entry
+// A name flagged as UTF-8 that is malformed or holds a character that Windows-1250
+// lacks. None of the engine's codes says so: it has a number of its own, above theirs.
+inline constexpr int UndecodableNameResult = 8;
 // The result of the record that marks a damaged directory.
 inline constexpr int DamagedDirectoryResult = unzip::ExtractBadData;
 
@@ -60,11 +65,11 @@ enum class ListResult {
 // Extracts every entry of archivePath below targetFolder (a "\" is added when it lacks
 // one). Each entry that is handled takes the next slot: count grows by one, then
 // namesTable[count] and currentItem receive its full path; slot 0 is never written and
-// no slot above limit (nor beyond the table) is. Entries whose names are unsafe or whose
-// full path is too long are neither recorded nor extracted. Works through every entry and
-// answers those that failed, in directory order, followed by a DirectoryDamaged record
-// when the directory is damaged. The process's current directory is the
-// same afterwards. Raises plat::IoError as the engine and the walk do.
+// no slot above limit (nor beyond the table) is. Entries whose names cannot be decoded or
+// are unsafe, or whose full path is too long, are neither recorded nor extracted. Works
+// through every entry and answers those that failed, in directory order, followed by a
+// DirectoryDamaged record when the directory is damaged. The process's current directory
+// is the same afterwards. Raises plat::IoError as the engine and the walk do.
 //
 // With threads above 1, the names, the folders and the refused entries are handled first,
 // in directory order, and the files' data is then decoded on that many threads, each with

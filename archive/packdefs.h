@@ -30,11 +30,16 @@ struct ZipEntry {
     std::uint32_t PackedSize = 0;
     std::uint32_t HeaderOffset = 0;  // file position of the local header
     std::uint32_t Crc = 0;
-    char Name[MaxPath + 1] = {};     // "/" turned into "\"; a folder entry ends with "\"
+    // Windows-1250, decoded from UTF-8 when flag bit 11 says so; "/" turned into "\"; a
+    // folder entry ends with "\".
+    char Name[MaxPath + 1] = {};
     std::uint16_t Method = 0;
     std::uint16_t Attributes = 0;    // DOS attribute byte when made on MS-DOS, else 0
     std::uint16_t Flags = 0;
     std::uint16_t NameLength = 0;    // of the name as stored, before any cut
+    // The name is flagged as UTF-8 but is malformed or holds a character that Windows-1250
+    // lacks: Name has "?" in their place and names no file to write.
+    bool NameUndecodable = false;
     // File position of the directory's first header: the entries' data lies before it.
     std::uint64_t DirectoryStart = 0;
     // Set when the walk met the end signature: every entry was read. A walk that ends

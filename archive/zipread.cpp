@@ -9,6 +9,7 @@
 
 #include "archive/ziplayout.h"
 #include "archive/zipread.h"
+#include "unzip/entry_name.h"
 
 namespace ziparchive {
 
@@ -103,11 +104,15 @@ bool Refill(ZipEntry& entry) {
     return true;
 }
 
-void CopyName(const std::uint8_t* name, std::uint32_t length, char (&out)[MaxPath + 1]) {
-    const std::uint32_t limit = std::min<std::uint32_t>(length, MaxPath);
-    std::uint32_t i = 0;
-    for (; i < limit && name[i] != 0; ++i) out[i] = name[i] == '/' ? '\\' : static_cast<char>(name[i]);
-    out[i] = 0;
+static_assert(unzip::MaxNameLength == MaxPath, "a formed name fills Name at most");
+
+// The name formed as the engine forms the local header's, so that the two compare alike.
+void CopyName(const std::uint8_t* stored, std::uint16_t length, ZipEntry& entry) {
+    const unzip::EntryName name =
+        unzip::FormEntryName({reinterpret_cast<const char*>(stored), length}, entry.Flags);
+    std::memcpy(entry.Name, name.Text.data(), name.Text.size());
+    entry.Name[name.Text.size()] = 0;
+    entry.NameUndecodable = !name.Decoded;
 }
 
 int ReadEntryAt(ZipEntry& entry) {
@@ -130,7 +135,7 @@ int ReadEntryAt(ZipEntry& entry) {
     entry.Flags = ReadLe16(header + CentralFlags);
     entry.NameLength = ReadLe16(header + CentralNameLength);
     entry.Attributes = header[CentralHostSystem] == 0 ? header[CentralExternalAttr] : 0;
-    CopyName(header + CentralLength, ReadLe16(header + CentralNameLength), entry.Name);
+    CopyName(header + CentralLength, entry.NameLength, entry);
 
     entry.Position = static_cast<std::uint16_t>(entry.Position + HeaderLength(header));
     return WalkEntry;

@@ -1,7 +1,6 @@
 // Decoder::ExtractEntry: one archive entry, from its local header to a checked output file.
 #include "unzip/decoder.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/fileinfo.h"
 #include "platform/io_error.h"
+#include "unzip/entry_name.h"
 #include "unzip/little_endian.h"
 #include "unzip/methods.h"
 #include "unzip/output_folders.h"
@@ -108,13 +108,12 @@ void SendPercent(DecoderState& s, std::int16_t percent) {
     if (s.NotifyWindow != 0) plat::SendCommand(s.NotifyWindow, s.NotifyId, &s.LastPercent);
 }
 
-// The local name as the directory walk gives a name: cut at a zero byte or at
-// MaxPathLength characters, every "/" turned into "\\".
-std::string WalkName(const std::string& raw) {
-    std::string name = raw.substr(0, std::min(raw.find('\0'), MaxPathLength));
-    for (char& c : name)
-        if (c == '/') c = '\\';
-    return name;
+// Whether the local name, formed as the directory walk forms a name and under the local
+// flags (which must equal the directory's), is the directory's. A local name that
+// cannot be decoded matches nothing.
+bool SameName(const std::string& localName, std::uint16_t flags, std::string_view recordName) {
+    const EntryName name = FormEntryName(localName, flags);
+    return name.Decoded && name.Text == recordName;
 }
 
 // A local value that the directory repeats: equal, or zero when it follows the data.
@@ -128,8 +127,10 @@ bool MatchesRecord(const std::uint8_t* header, const std::string& localName, std
                    const EntryRecord& record) {
     const std::uint16_t flags = ReadLe16(header + FlagsAt);
     const bool followsData = (flags & FlagDataDescriptor) != 0;
+    // The flags, bit 11 among them, must agree: the same name bytes read under another
+    // flag would name another file.
     return flags == record.Flags && ReadLe16(header + MethodAt) == record.Method &&
-           WalkName(localName) == record.Name && Agrees(ReadLe32(header + CrcAt), record.Crc, followsData) &&
+           SameName(localName, flags, record.Name) && Agrees(ReadLe32(header + CrcAt), record.Crc, followsData) &&
            Agrees(ReadLe32(header + CompressedSizeAt), record.PackedSize, followsData) &&
            Agrees(ReadLe32(header + UncompressedSizeAt), record.Size, followsData) &&
            record.PackedSize <= std::uint32_t(INT32_MAX) && record.Size <= std::uint32_t(INT32_MAX) &&

@@ -13,7 +13,7 @@ namespace unzip {
 // What the central directory says about an entry. The local header must agree with it
 // before anything is written, and the entry's data must end by DataLimit.
 struct EntryRecord {
-    std::string_view Name;  // as the directory walk gives it: "/" turned into "\", cut at 259
+    std::string_view Name;  // as the directory walk forms it (FormEntryName)
     std::uint16_t Method = 0;
     std::uint16_t Flags = 0;
     std::uint32_t Crc = 0;

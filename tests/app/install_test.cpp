@@ -202,6 +202,31 @@ TEST_F(InstallTest, AChecksRefusalWritesNothing) {
     ExpectReadyToTryAgain();
 }
 
+// A payload entry whose name is flagged as UTF-8 but has a character that Windows-1250
+// lacks is refused like a damaged entry, before anything is written, and the failure's
+// detail gives the reason of its own.
+TEST_F(InstallTest, ANameOutsideWindows1250IsRefusedWithItsReason) {
+    testsupport::ZipItem cjk;
+    cjk.name = "Data/\xE6\xBC\xA2.txt";
+    cjk.flags = 0x0800;
+    cjk.data = testsupport::ToBytes("c");
+    UsePayload(ZipBuilder().AddStored("a.txt", "aaaa").Add(cjk).Build());
+    const std::string registry = testsupport::RecordRegistry();
+    const std::string files = testsupport::RecordFiles(Host("C:\\"));
+
+    EXPECT_EQ(Install("C:\\K"), "B\xB3\xB9" "d! Instalator jest uszkodzony: plik Data\\?.txt w archiwum "
+                                "instalacyjnym jest b\xB3\xEA" "dny. Pobierz instalator ponownie.");
+    const std::string detail = form->Installation.FailureDetail();
+    EXPECT_NE(detail.find("kodrix.tmp: Data\\?.txt: a UTF-8 name that is malformed or has characters outside "
+                          "Windows-1250"),
+              std::string::npos)
+        << detail;
+    EXPECT_EQ(testsupport::RecordRegistry(), registry);
+    EXPECT_EQ(testsupport::RecordFiles(Host("C:\\")), files);
+    EXPECT_EQ(form->Installation.Outcome(), app::InstallOutcome::Refused);
+    ExpectReadyToTryAgain();
+}
+
 // A failure after the first change is undone, whichever step it meets: the machine's
 // record is the one before, the page says so in one line, and the window stays on it
 // with its controls disabled.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "archive/folder_path.h"
 #include "archive/zipread.h"
 #include "archive_env.h"
+#include "platform/textcodec.h"
 
 namespace ziparchive {
 void PrintTo(const FailedEntry& f, std::ostream* os) {
@@ -32,6 +35,11 @@ protected:
         return ExtractAll(archive, target, table, limit, count, current);
     }
     std::string Content(const std::string& name) const { return testsupport::ReadFileText(Host(name)); }
+    // The content of a file below a host folder, named in UTF-8 as either host shows it.
+    std::string ContentOfUtf8Name(const std::string& folder, const std::string& name) const {
+        std::ifstream in(fs::path(Host(folder)) / fs::path(std::u8string(name.begin(), name.end())), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     // Every file and folder below a host folder, relative, with "/" separators.
     std::vector<std::string> Tree(const std::string& folder) const { return testsupport::ListTree(Host(folder)); }
 
@@ -166,6 +174,67 @@ TEST_F(ExtractAllTest, OddButHarmlessNamesAreExtracted) {
     zip.WriteTo(Host("o.zip"));
     EXPECT_TRUE(Run("T:\\o.zip", "T:\\out\\").empty());
     EXPECT_EQ(count, 7);
+}
+
+// A name flagged as UTF-8 is written in Windows-1250 (which the host shows as UTF-8 again);
+// the same bytes without the flag are written byte for byte. A flagged name that is
+// malformed or holds a character outside Windows-1250 is refused with a reason of its
+// own, and the decoded name meets the other checks as any name does.
+TEST_F(ExtractAllTest, NamesFlaggedAsUtf8AreWrittenInWindows1250) {
+    const std::string polish = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84 "
+                               "\xC5\x9A\xC5\xB9\xC4\x84\xC5\x81\xC3\x93\xC5\xBB \xC3\xA9.txt";
+    std::string z120, z126;  // z with dot above, 2 bytes each
+    for (int i = 0; i < 126; ++i) (i < 120 ? z120 : z126) += "\xC5\xBC";
+    z126 = z120 + z126;
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::uint16_t flags;
+        std::string name;      // as recorded and refused, Windows-1250
+        std::string hostName;  // of the file made, as the host names it; empty when refused
+        int result;
+    };
+    const Case cases[] = {
+        {"Polish letters and e acute", polish, 0x0800,
+         "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \x8C\x8F\xA5\xA3\xD3\xAF \xE9.txt", polish, 0},
+        {"e acute without the flag", "\xC3\xA9.txt", 0, "\xC3\xA9.txt", "\xC4\x82\xC2\xA9.txt", 0},
+        {"Polish letters without the flag", polish, 0, polish, plat::Cp1250ToUtf8(polish), 0},
+        {"ASCII", "docs/read me.txt", 0x0800, "docs\\read me.txt", "docs/read me.txt", 0},
+        {"241 characters of 481 bytes", z120 + "/" + z120, 0x0800,
+         std::string(120, '\xBF') + "\\" + std::string(120, '\xBF'), z120 + "/" + z120, 0},
+        {"a cut sequence", "bad\xC3.txt", 0x0800, "bad?.txt", "", UndecodableNameResult},
+        {"a byte that starts no character", "bad\xFF.txt", 0x0800, "bad?.txt", "", UndecodableNameResult},
+        {"an overlong slash", "..\xC0\xAF" "evil.txt", 0x0800, "..?evil.txt", "", UndecodableNameResult},
+        {"CJK characters", "\xE6\xBC\xA2\xE5\xAD\x97.txt", 0x0800, "??.txt", "", UndecodableNameResult},
+        {"an emoji", "smile\xF0\x9F\x98\x80.txt", 0x0800, "smile?.txt", "", UndecodableNameResult},
+        {"a Polish name that leaves the folder", "../\xC5\xBC.txt", 0x0800, "..\\\xBF.txt", "", UnsafeNameResult},
+        {"253 characters, too long behind the target", z126 + "/" + z126, 0x0800,
+         std::string(126, '\xBF') + "\\" + std::string(126, '\xBF'), "", PathTooLongResult},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipItem item;
+        item.name = c.stored;
+        item.flags = c.flags;
+        item.data = ToBytes("content");
+        ZipBuilder zip;
+        zip.Add(item);
+        zip.WriteTo(Host("u.zip"));
+        count = 0;
+        table.assign(3001, "");
+
+        if (c.result != 0) {
+            EXPECT_EQ(Run("T:\\u.zip", "T:\\out\\"), (std::vector<FailedEntry>{{c.name, c.result}}));
+            EXPECT_EQ(count, 0);
+            EXPECT_EQ(Tree("out"), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(Run("T:\\u.zip", "T:\\out\\"), std::vector<FailedEntry>{});
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(table[1], "T:\\out\\" + c.name);
+            EXPECT_EQ(ContentOfUtf8Name("out", c.hostName), "content");
+        }
+        fs::remove_all(Host("out"));
+    }
 }
 
 // "T:\L\" and a name make the full path: 259 characters are the most the engine takes.

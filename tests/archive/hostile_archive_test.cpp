@@ -112,6 +112,15 @@ Bytes StoredMismatch(const std::function<void(Fields&)>& change) {
     return SingleEntry(local, central, ToBytes("honest content"));
 }
 
+// As StoredMismatch, for an entry whose directory record names it in UTF-8 (e acute).
+Bytes Utf8NameMismatch(const std::function<void(Fields&)>& change) {
+    Fields central = StoredFields("\xC3\xA9.txt", "honest content");
+    central.flags = 0x0800;
+    Fields local = central;
+    change(local);
+    return SingleEntry(local, central, ToBytes("honest content"));
+}
+
 // An entry listed as visible.txt whose header offset points at a forged local header
 // inside the data of cover.bin; the forged header is followed by other content.
 Bytes ForgedHeaderInsideAnotherEntry() {
@@ -201,6 +210,13 @@ const HostileCase HostileCases[] = {
     {"LocalNameLonger", [] { return StoredMismatch([](Fields& f) { f.name = "a.txt.exe"; }); }, BadData({"a.txt"})},
     {"LocalMethodDiffers", [] { return StoredMismatch([](Fields& f) { f.method = 8; }); }, BadData({"a.txt"})},
     {"LocalFlagsDiffer", [] { return StoredMismatch([](Fields& f) { f.flags = 0x0800; }); }, BadData({"a.txt"})},
+    // The same name in Windows-1250 without the UTF-8 flag: the flags disagree.
+    {"LocalNameInAnotherEncoding",
+     [] { return Utf8NameMismatch([](Fields& f) { f.name = "\xE9.txt"; f.flags = 0; }); }, BadData({"\xE9.txt"})},
+    {"LocalUtf8NameDiffers", [] { return Utf8NameMismatch([](Fields& f) { f.name = "\xC3\xB3.txt"; }); },
+     BadData({"\xE9.txt"})},
+    {"LocalUtf8NameMalformed", [] { return Utf8NameMismatch([](Fields& f) { f.name = "\xC3\xC3.txt"; }); },
+     BadData({"\xE9.txt"})},
     {"LocalSizeDiffers", [] { return StoredMismatch([](Fields& f) { f.size = 5; }); }, BadData({"a.txt"})},
     {"LocalPackedSizeDiffers", [] { return StoredMismatch([](Fields& f) { f.packed = 5; }); }, BadData({"a.txt"})},
     {"LocalCrcDiffers", [] { return StoredMismatch([](Fields& f) { f.crc ^= 1; }); }, BadData({"a.txt"})},

@@ -147,6 +147,55 @@ TEST_F(DriveTest, NamesAreCutAt259AndAtAZeroByte) {
     EXPECT_EQ(Walk(Win("n.zip")), (std::vector<std::string>{longName.substr(0, 259), "ab", "docs\\"}));
 }
 
+// A name flagged as UTF-8 (bit 11) is decoded into Windows-1250 whole, before the cut at
+// 259 characters, and up to a zero byte; the same bytes without the flag are taken as they
+// are. A flagged name that is malformed or holds a character outside Windows-1250 is
+// marked, with "?" in the place of what cannot be decoded.
+TEST_F(DriveTest, NamesFlaggedAsUtf8AreDecoded) {
+    std::string z300;
+    for (int i = 0; i < 300; ++i) z300 += "\xC5\xBC";  // 300 times z with dot above, 600 bytes
+    const std::string polish = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87/g\xC4\x99\xC5\x9Bl\xC4\x85 \xC3\xA9.txt";
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::uint16_t flags;
+        std::string name;
+        bool undecodable;
+    };
+    const Case cases[] = {
+        {"Polish letters and e acute", polish, 0x0800, "Za\xBF\xF3\xB3\xE6\\g\xEA\x9Cl\xB9 \xE9.txt", false},
+        {"the same bytes without the flag",
+         polish, 0, "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\\g\xC4\x99\xC5\x9Bl\xC4\x85 \xC3\xA9.txt", false},
+        {"ASCII", "docs/read me.txt", 0x0800, "docs\\read me.txt", false},
+        {"600 bytes, 300 characters", z300, 0x0800, std::string(259, '\xBF'), false},
+        {"bytes behind a zero byte", std::string("a\xC3\xA9\0\xFF", 5), 0x0800, "a\xE9", false},
+        {"a cut sequence", "bad\xC3.txt", 0x0800, "bad?.txt", true},
+        {"an overlong slash", "..\xC0\xAF" "evil", 0x0800, "..?evil", true},
+        {"a CJK character", "\xE6\xBC\xA2.txt", 0x0800, "?.txt", true},
+        {"an emoji", "\xF0\x9F\x98\x80.txt", 0x0800, "?.txt", true},
+    };
+    ZipBuilder zip;
+    for (const Case& c : cases) {
+        ZipItem item;
+        item.name = c.stored;
+        item.flags = c.flags;
+        zip.Add(item);
+    }
+    zip.WriteTo(Host("u.zip"));
+
+    ZipEntry entry;
+    int r = OpenFirstEntry(Win("u.zip"), entry);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(r, WalkEntry);
+        EXPECT_EQ(std::string(entry.Name), c.name);
+        EXPECT_EQ(entry.NameUndecodable, c.undecodable);
+        EXPECT_EQ(entry.NameLength, c.stored.size());
+        r = ReadNextEntry(entry);
+    }
+    EXPECT_EQ(r, WalkEnd);
+}
+
 TEST_F(DriveTest, CommentsAndExtraFieldsAreSteppedOver) {
     ZipItem first;
     first.name = "first";

@@ -155,6 +155,56 @@ TEST_F(KxzipTest, ExtractWritesTheTreeAndReportsFailures) {
     EXPECT_EQ(Content("out/here/sub/deep/c.txt"), "charlie");
 }
 
+// A name flagged as UTF-8 is decoded into Windows-1250 (and shown in UTF-8 again); one
+// that is malformed or holds a character outside Windows-1250 is refused with result 8 by
+// test and extract alike, and listed with "?" in the place of what cannot be decoded.
+TEST_F(KxzipTest, NamesFlaggedAsUtf8AreDecodedOrRefused) {
+    const std::string turtle = "\xC5\xBC\xC3\xB3\xC5\x82w \xC3\xA9.txt";  // z dot, o acute, l stroke, e acute
+    ZipBuilder zip;
+    for (const std::string& name : {turtle, std::string("\xE6\xBC\xA2.txt"), std::string("a\xFF.txt")}) {
+        ZipItem item = Item(name, "u");
+        item.flags = 0x0800;
+        zip.Add(item);
+    }
+    zip.Add(Item("\xC3\xA9.txt", "r"));  // the same bytes as e acute, unflagged: two Windows-1250 characters
+    zip.WriteTo(Host("u.zip"));
+    const std::string u = " " + Hex(testsupport::Crc32(ToBytes("u"))) + " ";
+
+    const ProcessResult list = Kxzip({"list", Host("u.zip")});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "0 1 1" + u + turtle + "\n0 1 1" + u + "?.txt\n0 1 1" + u + "a?.txt\n0 1 1 " +
+                            Hex(testsupport::Crc32(ToBytes("r"))) + " \xC4\x82\xC2\xA9.txt\n");
+    const ProcessResult test = Kxzip({"test", Host("u.zip")});
+    EXPECT_EQ(test.status, 1);
+    EXPECT_EQ(test.out, "0 " + turtle + "\n8 ?.txt\n8 a?.txt\n0 \xC4\x82\xC2\xA9.txt\n");
+    const ProcessResult extract = Kxzip({"extract", Host("u.zip"), "-d", Host("out")});
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_EQ(extract.out, "8 ?.txt\n8 a?.txt\n");
+    EXPECT_NE(extract.err.find("2 of 4 entries failed"), std::string::npos) << extract.err;
+    EXPECT_EQ(Tree("out"), (std::vector<std::string>{"\xC4\x82\xC2\xA9.txt", turtle}));  // sorted by bytes
+}
+
+// Python's zipfile, which flags the names that are not ASCII as UTF-8, as the reference
+// for what those names are.
+TEST_F(KxzipTest, ListAgreesWithPythonZipfileOnUtf8Names) {
+    const ProcessResult python = testsupport::RunProcess(
+        "/usr/bin/python3",
+        {"-c", "import sys, zipfile\n"
+               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+               "    for n in ['za\\u017c\\u00f3\\u0142\\u0107.txt', '\\u00c9lan/\\u015a\\u0179\\u0104.txt', 'plain.txt']:\n"
+               "        z.writestr(n, n)\n"
+               "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+               "    assert i.filename.isascii() or i.flag_bits & 0x800\n"
+               "    print(i.compress_type, i.file_size, i.compress_size, '%08x' % i.CRC, i.filename.replace('/', '\\\\'))",
+         Host("p.zip")},
+        {"PYTHONIOENCODING=utf-8"});
+    ASSERT_EQ(python.status, 0) << python.err;
+    const ProcessResult r = Kxzip({"list", Host("p.zip")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, python.out);
+    EXPECT_NE(r.out.find(" \xC3\x89lan\\\xC5\x9A\xC5\xB9\xC4\x84.txt\n"), std::string::npos) << r.out;
+}
+
 TEST_F(KxzipTest, ExtractNeverGoesThroughALinkInTheTarget) {
     struct Case {
         const char* what;

@@ -103,9 +103,11 @@ int Test(const std::string& archive, const std::string& shownName) {
     for (const ListedEntry& entry : entries) {
         const bool isFolder = !entry.Name.empty() && entry.Name.back() == '\\';
         const std::string output = *folder + "\\" + std::to_string(index++) + (isFolder ? "\\" : "");
-        const int result = entry.Overlaps ? OverlapResult
-                                          : unzip::ThisThreadDecoder().ExtractEntry(archive.c_str(), output.c_str(), 0,
-                                                                                    RecordOf(entry));
+        // Refused as extraction refuses them: no decoding would make them extractable.
+        const int result = entry.NameUndecodable ? UndecodableNameResult
+                           : entry.Overlaps      ? OverlapResult
+                                                 : unzip::ThisThreadDecoder().ExtractEntry(
+                                                       archive.c_str(), output.c_str(), 0, RecordOf(entry));
         std::printf("%d %s\n", result, Printable(entry.Name).c_str());
         if (result != unzip::ExtractOk) allOk = false;
         if (!isFolder) plat::RemoveFile(output);
