@@ -27,6 +27,11 @@ constexpr const char* Usage =
     "           each entry that failed, with its result code; exit status 0 when all\n"
     "           were extracted; -j decodes on THREADS threads (default: one per core)\n"
     "\n"
+    "Result codes: 1 CRC mismatch, 2 cannot be written (or an unsafe or too long name),\n"
+    "3 cannot be read, 4 damaged data (or data shared with another entry), 5 aborted,\n"
+    "6 method not supported, 7 encrypted, 8 a UTF-8 name that is malformed or has\n"
+    "characters outside Windows-1250.\n"
+    "\n"
     "Exit status 2 for bad usage, a missing file or a file that is not an archive.\n";
 
 int UsageError(const std::string& message) {
