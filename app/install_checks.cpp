@@ -1,7 +1,5 @@
 // The checks before an install changes anything: each refusal leaves the machine as it
 // was, and says why in the user's terms.
-#include <cstdio>
-
 #include "app/folder_text.h"
 #include "app/formatted.h"
 #include "app/install_error.h"
@@ -24,13 +22,22 @@ constexpr const char* PayloadType = "ZIP";
 // and the registry files that are saved anew.
 constexpr std::uint64_t SpaceMargin = 4u << 20;
 
-// "12,3 MB", as Polish writes it.
+// "12,3 MB", as Polish writes it: the tenths rounded to the nearest, a half to the even
+// one, as printf rounds. In whole numbers, as the C runtime's printing of floating point
+// would be some 25 KB of the installer.
 std::string Megabytes(std::uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-    for (char& c : text)
-        if (c == '.') c = ',';
-    return text;
+    constexpr unsigned MegabyteBits = 20;
+    constexpr std::uint32_t Half = 1u << (MegabyteBits - 1);
+    std::uint64_t whole = bytes >> MegabyteBits;
+    const std::uint32_t scaled = static_cast<std::uint32_t>(bytes & ((1u << MegabyteBits) - 1)) * 10;
+    unsigned tenths = scaled >> MegabyteBits;
+    const std::uint32_t rest = scaled & ((1u << MegabyteBits) - 1);
+    if (rest > Half || (rest == Half && tenths % 2 == 1)) ++tenths;
+    if (tenths == 10) {
+        ++whole;
+        tenths = 0;
+    }
+    return std::to_string(whole) + ',' + static_cast<char>('0' + tenths) + " MB";
 }
 
 }  // namespace

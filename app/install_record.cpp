@@ -3,7 +3,6 @@
 #include "app/tab_fields.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace app {
 
@@ -21,8 +20,8 @@ bool ParseNumber(std::string_view text, Number& value, int base) {
 }
 
 std::string Hex8(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+    std::string text(8, '0');
+    for (std::size_t i = text.size(); value != 0; value >>= 4) text[--i] = "0123456789abcdef"[value & 15];
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/io_error.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <string>
 
 namespace plat {
 
@@ -62,9 +62,7 @@ constexpr int kGeneralFailure = 31;  // ERROR_GEN_FAILURE
 std::string IoErrorMessage(int code) {
     for (const IoMessage& m : kMessages)
         if (m.code == code) return m.text;
-    char text[32];
-    std::snprintf(text, sizeof text, "I/O error %d", code);
-    return text;
+    return "I/O error " + std::to_string(code);
 }
 
 IoError::IoError(int code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}

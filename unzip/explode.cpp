@@ -278,12 +278,18 @@ bool QuickItems(WideBits& bits, FastOutput& out, const Trees& trees, const Quick
     return valid;
 }
 
-// One loop for each of the four kinds; whether there is a literal tree and the width of
-// the low distance bits are fixed inside it. Every item can go through the byte-wise
-// path, which refills the input and writes the window out; with the fast loop, most go
-// through QuickItems instead. The flags change only when the input is refilled.
+// One fast loop for each of the four kinds; whether there is a literal tree and the
+// width of the low distance bits are fixed inside it. Every item can go through the
+// byte-wise path, which refills the input and writes the window out; with the fast loop,
+// most go through QuickItems instead. The byte-wise loop on its own (FastExplode off, as
+// LowDistanceBits 0) reads the kind at run time, so that the program carries it once, not
+// once per kind. The flags change only when the input is refilled.
 template <bool LiteralTree, unsigned LowDistanceBits, bool Fast>
-int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables* quick) {
+int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables* quick, bool literalTreeAtRunTime,
+                unsigned lowDistanceBitsAtRunTime) {
+    static_assert(LowDistanceBits != 0 || !Fast);
+    const bool literalTree = LowDistanceBits != 0 ? LiteralTree : literalTreeAtRunTime;
+    const unsigned lowDistanceBits = LowDistanceBits != 0 ? LowDistanceBits : lowDistanceBitsAtRunTime;
     const HuffEntry* const literalTable = trees.literal;
     const HuffEntry* const lengthTable = trees.length;
     const HuffEntry* const distanceTable = trees.distance;
@@ -307,7 +313,7 @@ int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables* quick) {
         bits.Drop(1);
         if (isLiteral) {
             std::uint8_t literal;
-            if constexpr (LiteralTree) {
+            if (literalTree) {
                 const HuffEntry* e = DecodeInverted(bits, literalTable, literalBits);
                 if (!e) return ExtractBadData;
                 literal = static_cast<std::uint8_t>(e->Value);
@@ -318,7 +324,7 @@ int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables* quick) {
             if (!out.Put(literal)) return ExtractWriteFailed;
             continue;
         }
-        unsigned distance = bits.Take(LowDistanceBits);
+        unsigned distance = bits.Take(lowDistanceBits);
         const HuffEntry* e = DecodeInverted(bits, distanceTable, distanceBits);
         if (!e) return ExtractBadData;
         distance += e->Value;
@@ -336,12 +342,11 @@ int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables* quick) {
 
 template <bool LiteralTree, unsigned LowDistanceBits>
 int ExplodeKind(DecoderState& s, const Trees& trees) {
-    if (!s.FastExplode) return ExplodeLoop<LiteralTree, LowDistanceBits, false>(s, trees, nullptr);
     auto quick = std::make_unique<QuickTables>();
     if (LiteralTree) quick->literal.Build(trees.literal, static_cast<unsigned>(trees.literalBits));
     quick->length.Build(trees.length, static_cast<unsigned>(trees.lengthBits));
     quick->distance.Build(trees.distance, static_cast<unsigned>(trees.distanceBits));
-    return ExplodeLoop<LiteralTree, LowDistanceBits, true>(s, trees, quick.get());
+    return ExplodeLoop<LiteralTree, LowDistanceBits, true>(s, trees, quick.get(), LiteralTree, LowDistanceBits);
 }
 
 }  // namespace
@@ -363,6 +368,7 @@ int Explode(DecoderState& s) {
         ExtractOk)
         return ExtractBadData;
 
+    if (!s.FastExplode) return ExplodeLoop<false, 0, false>(s, trees, nullptr, literalTree, bigDictionary ? 7 : 6);
     if (literalTree) return bigDictionary ? ExplodeKind<true, 7>(s, trees) : ExplodeKind<true, 6>(s, trees);
     return bigDictionary ? ExplodeKind<false, 7>(s, trees) : ExplodeKind<false, 6>(s, trees);
 }

@@ -160,12 +160,15 @@ void QuickItems(WideBits& bits, FastOutput& out, const FollowerSets& sets, unsig
     previous = prev;
 }
 
-// One loop per compression factor. Every code can go through the byte-wise path, which
-// refills the input and writes the window out; with the fast loop, most items go through
-// QuickItems instead. The flags change only when the input is refilled.
+// One fast loop per compression factor. Every code can go through the byte-wise path,
+// which refills the input and writes the window out; with the fast loop, most items go
+// through QuickItems instead. The byte-wise loop on its own (FastUnreduce off, as
+// ReduceFactor 0) reads its factor at run time, so that the program carries it once, not
+// once per factor. The flags change only when the input is refilled.
 template <int ReduceFactor, bool Fast>
-int UnreduceLoop(DecoderState& s, WideBits& bits, const FollowerSets& sets) {
-    constexpr FactorRow factor = Factors[ReduceFactor];
+int UnreduceLoop(DecoderState& s, WideBits& bits, const FollowerSets& sets, int reduceFactor) {
+    static_assert(ReduceFactor != 0 || !Fast);
+    const FactorRow factor = Factors[ReduceFactor != 0 ? ReduceFactor : reduceFactor];
     std::conditional_t<Fast, FastOutput, SlidingOutput<ReduceWindow>> out(s);
     std::int32_t remaining = s.UncompressedSize;
     unsigned previous = 0;  // the byte decoded last, whose follower set codes the next
@@ -242,13 +245,6 @@ int UnreduceLoop(DecoderState& s, WideBits& bits, const FollowerSets& sets) {
     return s.InputExhausted ? ExtractReadFailed : ExtractOk;
 }
 
-template <int ReduceFactor>
-int UnreduceFactor(DecoderState& s, WideBits& bits, FollowerSets& sets) {
-    if (!s.FastUnreduce) return UnreduceLoop<ReduceFactor, false>(s, bits, sets);
-    RepeatFollowerSets(sets);
-    return UnreduceLoop<ReduceFactor, true>(s, bits, sets);
-}
-
 }  // namespace
 
 int Unreduce(DecoderState& s, int method) {
@@ -265,15 +261,17 @@ int Unreduce(DecoderState& s, int method) {
     WideBits bits(s);
     LoadFollowerSets(bits, sets);
 
+    if (!s.FastUnreduce) return UnreduceLoop<0, false>(s, bits, sets, reduceFactor);
+    RepeatFollowerSets(sets);
     switch (reduceFactor) {
     case 1:
-        return UnreduceFactor<1>(s, bits, sets);
+        return UnreduceLoop<1, true>(s, bits, sets, reduceFactor);
     case 2:
-        return UnreduceFactor<2>(s, bits, sets);
+        return UnreduceLoop<2, true>(s, bits, sets, reduceFactor);
     case 3:
-        return UnreduceFactor<3>(s, bits, sets);
+        return UnreduceLoop<3, true>(s, bits, sets, reduceFactor);
     default:
-        return UnreduceFactor<4>(s, bits, sets);
+        return UnreduceLoop<4, true>(s, bits, sets, reduceFactor);
     }
 }
 
