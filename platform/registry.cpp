@@ -15,6 +15,15 @@ struct TRegistry::Target {
 
 namespace {
 
+// A value's data read as text: "" for none, "Invalid data type for '%s'" for a value
+// that is not text.
+std::string TextOfValue(std::uint32_t type, const std::string& data, const std::string& name) {
+    if (data.empty()) return "";
+    if (type != ValueType::String && type != ValueType::ExpandableString)
+        throw ERegistryException(regvalue::Message("Invalid data type for '%s'", name));
+    return regvalue::TextOf(data);
+}
+
 bool IsWithin(const regkeys::KeyName& inner, const regkeys::KeyName& outer) {
     if (inner.parts.size() < outer.parts.size()) return false;
     for (std::size_t i = 0; i < outer.parts.size(); ++i)
@@ -150,10 +159,7 @@ bool TRegistry::ReadRaw(const std::string& name, std::uint32_t& type, std::strin
 std::string TRegistry::ReadStringAt(const Target& target, const std::string& name) {
     std::uint32_t type;
     std::string data;
-    if (!regkeys::ReadValue(target.key, name, type, data) || data.empty()) return "";
-    if (type != ValueType::String && type != ValueType::ExpandableString)
-        throw ERegistryException(regvalue::Message("Invalid data type for '%s'", name));
-    return regvalue::TextOf(data);
+    return regkeys::ReadValue(target.key, name, type, data) ? TextOfValue(type, data, name) : "";
 }
 
 std::string TRegistry::ReadString(const std::string& name) {
@@ -211,7 +217,7 @@ std::string TRegIniFile::ReadString(const std::string& section, const std::strin
     std::uint32_t type;
     std::string data;
     if (!Resolve(section, target) || !regkeys::ReadValue(target.key, ident, type, data)) return def;
-    return ReadStringAt(target, ident);
+    return TextOfValue(type, data, ident);
 }
 
 void TRegIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {

@@ -104,6 +104,19 @@ int FlagsOf(hostfile::OpenMode mode) {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
+// A read or write call, again when a signal interrupted it before it moved anything.
+template <typename Call>
+std::ptrdiff_t Retried(Call call, int& hostError) {
+    for (;;) {
+        const ssize_t moved = call();
+        if (moved >= 0) return moved;
+        if (errno != EINTR) {
+            hostError = errno;
+            return -1;
+        }
+    }
+}
+
 }  // namespace
 
 namespace hostfile {
@@ -122,25 +135,11 @@ int Close(std::intptr_t handle) {
 }
 
 std::ptrdiff_t ReadOnce(std::intptr_t handle, void* buffer, std::size_t n, int& hostError) {
-    for (;;) {
-        const ssize_t r = read(Fd(handle), buffer, n);
-        if (r >= 0) return r;
-        if (errno != EINTR) {
-            hostError = errno;
-            return -1;
-        }
-    }
+    return Retried([&] { return read(Fd(handle), buffer, n); }, hostError);
 }
 
 std::ptrdiff_t WriteOnce(std::intptr_t handle, const void* buffer, std::size_t n, int& hostError) {
-    for (;;) {
-        const ssize_t w = write(Fd(handle), buffer, n);
-        if (w >= 0) return w;
-        if (errno != EINTR) {
-            hostError = errno;
-            return -1;
-        }
-    }
+    return Retried([&] { return write(Fd(handle), buffer, n); }, hostError);
 }
 
 int IoResultOf(int hostError) { return hostError == ENOSPC ? int(IoDiskFull) : IoResultFromErrno(hostError); }
