@@ -21,16 +21,9 @@ std::string FillFields(std::string_view pattern, const std::vector<std::string_v
 }
 
 const char* EntryFailureReason(int result) {
-    switch (result) {
-    case unzip::ExtractCrcMismatch: return "CRC-32 does not match";
-    case unzip::ExtractReadFailed: return "the archive ends inside the entry";
-    case unzip::ExtractUnsupported: return "compression method not supported";
-    case unzip::ExtractEncrypted: return "encrypted";
-    case unzip::ExtractWriteFailed: return "it cannot be written";
-    case ziparchive::UndecodableNameResult:
-        return "a UTF-8 name that is malformed or has characters outside Windows-1250";
-    default: return "damaged data";
-    }
+    if (result == ziparchive::UndecodableNameResult)
+        return unzip::DescribeFailure(unzip::FailureReason::UndecodableName);
+    return unzip::DescribeFailure(unzip::ReasonOf(result));
 }
 
 std::string DescribeFailedEntry(const std::string& targetFolder, const ziparchive::FailedEntry& failed) {
@@ -39,7 +32,8 @@ std::string DescribeFailedEntry(const std::string& targetFolder, const ziparchiv
     if (path.size() > ziparchive::MaxPath)
         return path + ": " + std::to_string(path.size()) + " characters, more than the " +
                std::to_string(ziparchive::MaxPath) + " of a Windows path";
-    return path + ": " + EntryFailureReason(failed.Result);
+    const bool reasoned = failed.Reason != unzip::FailureReason::None;
+    return path + ": " + (reasoned ? unzip::DescribeFailure(failed.Reason) : EntryFailureReason(failed.Result));
 }
 
 std::string ExtractFailureMessage(const std::vector<ziparchive::FailedEntry>& failed) {

@@ -33,7 +33,7 @@ void Installer::UnpackPayload() {
     names_.clear();
     currentItem_.clear();
     bytesBefore_.assign(1, 0);
-    for (const ziparchive::ListedEntry& entry : payload_->Entries())
+    for (const ziparchive::ZipEntry& entry : payload_->Entries())
         bytesBefore_.push_back(bytesBefore_.back() + entry.Size);
     extractedCount_ = 0;
     plat::ClearHostFailure();  // a failure noted before is not this extraction's

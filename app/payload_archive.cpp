@@ -35,7 +35,7 @@ InstallError Damaged(const std::string& name, const char* reason) {
     return InstallError(Formatted(text::PayloadDamaged, {name}));
 }
 
-bool WillExtract(const ziparchive::ListedEntry& entry, const std::string& targetFolder) {
+bool WillExtract(const ziparchive::ZipEntry& entry, const std::string& targetFolder) {
     return !entry.NameUndecodable && ziparchive::IsSafeEntryName(entry.Name) && !entry.Overlaps &&
            targetFolder.size() + entry.Name.size() <= ziparchive::MaxPath;
 }
@@ -73,18 +73,18 @@ void PayloadArchive::Test() const {
         throw InstallError(text::PayloadUnreadable);
     }
     unzip::Decoder& decoder = unzip::ThisThreadDecoder();
-    for (const ziparchive::ListedEntry& entry : entries_) {
+    for (const ziparchive::ZipEntry& entry : entries_) {
         if (entry.NameUndecodable)
-            throw Damaged(entry.Name, EntryFailureReason(ziparchive::UndecodableNameResult));
+            throw Damaged(entry.Name, unzip::DescribeFailure(unzip::FailureReason::UndecodableName));
         if (!ziparchive::IsSafeEntryName(entry.Name)) throw Damaged(entry.Name, "a name that leaves the install folder");
         if (entry.Overlaps) throw Damaged(entry.Name, "data shared with another entry");
-        const int result = decoder.TestEntry(text::TempArchive, ziparchive::RecordOf(entry));
-        if (result != unzip::ExtractOk) throw Damaged(entry.Name, EntryFailureReason(result));
+        const unzip::ExtractOutcome result = decoder.TestEntry(text::TempArchive, entry);
+        if (result.Result != unzip::ExtractOk) throw Damaged(entry.Name, unzip::DescribeFailure(result.Reason));
     }
 }
 
 void PayloadArchive::CheckNames(const std::string& targetFolder) const {
-    for (const ziparchive::ListedEntry& entry : entries_)
+    for (const ziparchive::ZipEntry& entry : entries_)
         for (const char* own : {text::LogFile, text::RecordFile, text::UndoFile})
             if (SameIgnoringCase(entry.Name, own) || SameIgnoringCase(entry.Name, std::string(own) + "\\"))
                 throw InstallError(Formatted(text::PayloadOwnFile, {targetFolder + entry.Name}));
@@ -92,14 +92,14 @@ void PayloadArchive::CheckNames(const std::string& targetFolder) const {
 
 std::vector<std::string> PayloadArchive::TargetPaths(const std::string& targetFolder) const {
     std::vector<std::string> paths;
-    for (const ziparchive::ListedEntry& entry : entries_)
+    for (const ziparchive::ZipEntry& entry : entries_)
         if (WillExtract(entry, targetFolder)) paths.push_back(targetFolder + entry.Name);
     return paths;
 }
 
 std::uint64_t PayloadArchive::UnpackedSize() const {
     std::uint64_t size = 0;
-    for (const ziparchive::ListedEntry& entry : entries_) size += entry.Size;
+    for (const ziparchive::ZipEntry& entry : entries_) size += entry.Size;
     return size;
 }
 

@@ -31,11 +31,11 @@ public:
     // The bytes the entries take unpacked.
     std::uint64_t UnpackedSize() const;
 
-    const std::vector<ziparchive::ListedEntry>& Entries() const { return entries_; }
+    const std::vector<ziparchive::ZipEntry>& Entries() const { return entries_; }
     ziparchive::ListResult Listed() const { return listed_; }
 
 private:
-    std::vector<ziparchive::ListedEntry> entries_;
+    std::vector<ziparchive::ZipEntry> entries_;
     ziparchive::ListResult listed_ = ziparchive::ListResult::NotArchive;
     bool empty_ = false;  // an archive without entries, which is whole
 };

@@ -2,13 +2,13 @@
 // executable whose DOS image is followed by one.
 #include <string>
 
-#include "archive/ziplayout.h"
 #include "archive/zipread.h"
 #include "platform/winpath.h"
+#include "unzip/zip_layout.h"
 
 namespace ziparchive {
 
-using namespace layout;
+using namespace unzip::layout;
 
 namespace {
 

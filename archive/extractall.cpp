@@ -5,8 +5,6 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include "archive/entryname.h"
@@ -15,9 +13,11 @@
 #include "platform/host_failure.h"
 #include "platform/io_error.h"
 #include "platform/no_follow.h"
+#include "platform/parallel.h"
 #include "platform/pathtext.h"
 #include "platform/winpath.h"
 #include "unzip/unzip.h"
+#include "unzip/zip_layout.h"
 
 namespace ziparchive {
 
@@ -67,16 +67,16 @@ struct Extraction {
     CurrentDirKeeper currentDir = {};
 
     // The entries one after the other, each finished before the next is looked at.
-    void InOrder(const std::vector<ListedEntry>& list) {
+    void InOrder(const std::vector<ZipEntry>& list) {
         ArchiveHold hold(unzip::ThisThreadDecoder());
-        for (const ListedEntry& item : list) {
+        for (const ZipEntry& item : list) {
             std::string fullPath;
-            int result = unzip::ExtractOk;
+            unzip::ExtractOutcome result;
             if (Prepare(item, fullPath, result) == Prepared::FileReady) {
-                result = unzip::ThisThreadDecoder().ExtractEntry(archive.c_str(), fullPath.c_str(), 0, RecordOf(item));
+                result = unzip::ThisThreadDecoder().ExtractEntry(archive.c_str(), fullPath.c_str(), 0, item);
                 currentDir.Restore();
             }
-            if (result != unzip::ExtractOk) Fail(item, result);
+            if (result.Result != unzip::ExtractOk) Fail(item, result);
         }
     }
 
@@ -85,9 +85,9 @@ struct Extraction {
     // The host's reason for a failure is kept per thread; each entry's is kept here and
     // noted again on this thread in the archive's order, so that the last one is the
     // last entry's as in the sequential run.
-    void OnThreads(const std::vector<ListedEntry>& list, unsigned threads) {
+    void OnThreads(const std::vector<ZipEntry>& list, unsigned threads) {
         const plat::HostFailure before = plat::LastHostFailure();
-        std::vector<int> results(list.size(), unzip::ExtractOk);
+        std::vector<unzip::ExtractOutcome> results(list.size());
         std::vector<plat::HostFailure> reasons(list.size());
         std::vector<std::string> paths(list.size());
         std::vector<std::size_t> files;
@@ -98,7 +98,7 @@ struct Extraction {
         }
 
         std::atomic<std::size_t> next{0};
-        std::mutex failure;
+        std::atomic<bool> failing{false};
         std::exception_ptr raised;
         auto work = [&] {
             try {
@@ -107,26 +107,21 @@ struct Extraction {
                 for (std::size_t k = next++; k < files.size(); k = next++) {
                     const std::size_t i = files[k];
                     plat::ClearHostFailure();
-                    results[i] = decoder->ExtractEntry(archive.c_str(), paths[i].c_str(), 0, RecordOf(list[i]));
-                    if (results[i] != unzip::ExtractOk) reasons[i] = plat::LastHostFailure();
+                    results[i] = decoder->ExtractEntry(archive.c_str(), paths[i].c_str(), 0, list[i]);
+                    if (results[i].Result != unzip::ExtractOk) reasons[i] = plat::LastHostFailure();
                 }
             } catch (...) {
-                std::lock_guard lock(failure);
-                if (!raised) raised = std::current_exception();
+                if (!failing.exchange(true)) raised = std::current_exception();  // the first one
                 next = files.size();  // the others stop too
             }
         };
-        {
-            std::vector<std::jthread> helpers;
-            for (unsigned t = 1; t < threads && t < files.size(); ++t) helpers.emplace_back(work);
-            work();
-        }
+        plat::RunInParallel(static_cast<unsigned>(std::min<std::size_t>(threads, files.size())), work);
         currentDir.Restore();
         if (raised) std::rethrow_exception(raised);
         plat::ClearHostFailure();
         if (!before.Reason.empty()) plat::NoteHostFailure(before.Path, before.Reason);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (results[i] == unzip::ExtractOk) continue;
+            if (results[i].Result == unzip::ExtractOk) continue;
             Fail(list[i], results[i]);
             if (!reasons[i].Reason.empty()) plat::NoteHostFailure(reasons[i].Path, reasons[i].Reason);
         }
@@ -134,13 +129,15 @@ struct Extraction {
 
     // Checks the name, takes the entry's slot and makes its folders. A folder entry is
     // then done; a file entry is ready to be decoded to fullPath.
-    Prepared Prepare(const ListedEntry& item, std::string& fullPath, int& result) {
-        if (item.NameUndecodable) return Refuse(result, UndecodableNameResult);
-        if (!IsSafeEntryName(item.Name)) return Refuse(result, UnsafeNameResult);
-        if (item.Overlaps) return Refuse(result, OverlapResult);
+    Prepared Prepare(const ZipEntry& item, std::string& fullPath, unzip::ExtractOutcome& result) {
+        using Why = unzip::FailureReason;
+        if (item.NameUndecodable) return Refuse(result, {UndecodableNameResult, Why::UndecodableName});
+        if (!IsSafeEntryName(item.Name)) return Refuse(result, {UnsafeNameResult, Why::UnsafeName});
+        if (item.Overlaps) return Refuse(result, {OverlapResult, Why::Overlap});
         fullPath = target + item.Name;
-        if (fullPath.size() > MaxPath) return Refuse(result, PathTooLongResult);
-        if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1) return Refuse(result, TableFullResult);
+        if (fullPath.size() > MaxPath) return Refuse(result, {PathTooLongResult, Why::PathTooLong});
+        if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1)
+            return Refuse(result, {TableFullResult, Why::TableFull});
         ++count;
         slots[count] = fullPath;
         currentItem = fullPath;
@@ -153,56 +150,42 @@ struct Extraction {
         const std::string_view folder = plat::FolderPart(fullPath);
         auto [made, first] = madeFolders.try_emplace(std::string(folder), plat::IoOk);
         if (first) made->second = plat::MakeFoldersBelow(target, folder);
-        if (made->second != plat::IoOk) return Refuse(result, FolderNotMadeResult);
+        if (made->second != plat::IoOk) return Refuse(result, FolderNotMade);
         return Prepared::FileReady;
     }
 
-    static Prepared Refuse(int& result, int why) {
+    static constexpr unzip::ExtractOutcome FolderNotMade = {FolderNotMadeResult, unzip::FailureReason::FolderNotMade};
+
+    static Prepared Refuse(unzip::ExtractOutcome& result, unzip::ExtractOutcome why) {
         result = why;
         return Prepared::Failed;
     }
 
-    void MakeFolder(std::string_view fullPath, int& result) const {
-        if (plat::MakeFoldersBelow(target, fullPath) != plat::IoOk) result = FolderNotMadeResult;
+    void MakeFolder(std::string_view fullPath, unzip::ExtractOutcome& result) const {
+        if (plat::MakeFoldersBelow(target, fullPath) != plat::IoOk) result = FolderNotMade;
     }
 
-    void Fail(const ListedEntry& item, int result) { failed.push_back({item.Name, result}); }
+    void Fail(const ZipEntry& item, unzip::ExtractOutcome result) {
+        failed.push_back({.Name = item.Name, .Result = result.Result, .Reason = result.Reason});
+    }
 };
 
-}  // namespace
-
-unzip::EntryRecord RecordOf(const ListedEntry& entry) {
-    return {.Name = entry.Name,
-            .Method = entry.Method,
-            .Flags = entry.Flags,
-            .Crc = entry.Crc,
-            .PackedSize = entry.PackedSize,
-            .Size = entry.Size,
-            .HeaderOffset = entry.HeaderOffset,
-            .DataLimit = entry.DataLimit};
-}
-
-namespace {
-
-// Local header: 30 bytes, then the name (as long as the directory's) and an extra field
-// of any length.
-constexpr std::int64_t LocalHeaderLength = 30;
-
 // Lays the entries out in file order: each entry's data may reach up to the next local
-// header (or the directory). Entries at the same position, and an entry whose declared
-// data (with no local extra field at all) already reaches the next header, overlap, and
-// so does that next entry: its header stands inside other data.
-void MarkDataLimits(std::vector<ListedEntry>& list, std::size_t first, std::uint64_t directoryStart) {
-    std::vector<ListedEntry*> byOffset;
+// header (or the directory). A local header holds the name as long as the directory's,
+// and an extra field of any length. Entries at the same position, and an entry whose
+// declared data (with no local extra field at all) already reaches the next header,
+// overlap, and so does that next entry: its header stands inside other data.
+void MarkDataLimits(std::vector<ZipEntry>& list, std::size_t first, std::uint64_t directoryStart) {
+    std::vector<ZipEntry*> byOffset;
     for (std::size_t i = first; i < list.size(); ++i) byOffset.push_back(&list[i]);
     std::stable_sort(byOffset.begin(), byOffset.end(),
-                     [](const ListedEntry* a, const ListedEntry* b) { return a->HeaderOffset < b->HeaderOffset; });
+                     [](const ZipEntry* a, const ZipEntry* b) { return a->HeaderOffset < b->HeaderOffset; });
     for (std::size_t i = 0; i < byOffset.size(); ++i) {
-        ListedEntry& entry = *byOffset[i];
-        ListedEntry* next = i + 1 < byOffset.size() ? byOffset[i + 1] : nullptr;
+        ZipEntry& entry = *byOffset[i];
+        ZipEntry* next = i + 1 < byOffset.size() ? byOffset[i + 1] : nullptr;
         entry.DataLimit = next ? std::int64_t(next->HeaderOffset) : static_cast<std::int64_t>(directoryStart);
         const std::int64_t leastEnd =
-            std::int64_t(entry.HeaderOffset) + LocalHeaderLength + entry.NameLength + entry.PackedSize;
+            std::int64_t(entry.HeaderOffset) + unzip::layout::LocalLength + entry.NameLength + entry.PackedSize;
         if (leastEnd > entry.DataLimit) {
             entry.Overlaps = true;
             if (next) next->Overlaps = true;
@@ -223,7 +206,7 @@ std::int32_t LastSlot(std::span<std::string> namesTable, std::int32_t limit) {
 }
 
 // The extraction of a listed archive into target (with its trailing backslash).
-std::vector<FailedEntry> ExtractFrom(std::string_view archivePath, const std::vector<ListedEntry>& list,
+std::vector<FailedEntry> ExtractFrom(std::string_view archivePath, const std::vector<ZipEntry>& list,
                                      bool damaged, const std::string& target, std::span<std::string> namesTable,
                                      std::int32_t lastSlot, std::int32_t& count, std::string& currentItem,
                                      unsigned threads) {
@@ -235,31 +218,26 @@ std::vector<FailedEntry> ExtractFrom(std::string_view archivePath, const std::ve
         else
             run.OnThreads(list, threads);
     }
-    if (damaged) failed.push_back({.Name = "", .Result = DamagedDirectoryResult, .DirectoryDamaged = true});
+    if (damaged)
+        failed.push_back({.Name = "",
+                          .Result = DamagedDirectoryResult,
+                          .Reason = unzip::FailureReason::DirectoryDamaged,
+                          .DirectoryDamaged = true});
     return failed;
 }
 
 }  // namespace
 
-ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list, int* firstWalk) {
+ListResult ListEntries(std::string_view archivePath, std::vector<ZipEntry>& list, int* firstWalk) {
     if (!DetectArchive(archivePath)) return ListResult::NotArchive;
     const std::size_t first = list.size();
-    ZipEntry entry;
-    const int opened = OpenFirstEntry(archivePath, entry);
+    DirectoryWalk walk;
+    const int opened = OpenFirstEntry(archivePath, walk);
     if (firstWalk) *firstWalk = opened;
-    for (int result = opened; result == WalkEntry; result = ReadNextEntry(entry))
-        list.push_back({.Name = entry.Name,
-                        .NameUndecodable = entry.NameUndecodable,
-                        .HeaderOffset = entry.HeaderOffset,
-                        .Method = entry.Method,
-                        .Flags = entry.Flags,
-                        .NameLength = entry.NameLength,
-                        .Crc = entry.Crc,
-                        .PackedSize = entry.PackedSize,
-                        .Size = entry.Size});
-    CloseDirectory(entry);
-    MarkDataLimits(list, first, entry.DirectoryStart);
-    return entry.EndReached ? ListResult::Complete : ListResult::Damaged;
+    for (int result = opened; result == WalkEntry; result = ReadNextEntry(walk)) list.push_back(walk.Entry);
+    CloseDirectory(walk);
+    MarkDataLimits(list, first, walk.DirectoryStart);
+    return walk.EndReached ? ListResult::Complete : ListResult::Damaged;
 }
 
 std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
@@ -268,12 +246,12 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
     const std::string target = WithBackslash(targetFolder);
     const std::int32_t lastSlot = LastSlot(namesTable, limit);
     MakeFolderPath(target);
-    std::vector<ListedEntry> list;
+    std::vector<ZipEntry> list;
     const bool damaged = ListEntries(archivePath, list) == ListResult::Damaged;
     return ExtractFrom(archivePath, list, damaged, target, namesTable, lastSlot, count, currentItem, threads);
 }
 
-std::vector<FailedEntry> ExtractListed(std::string_view archivePath, const std::vector<ListedEntry>& list,
+std::vector<FailedEntry> ExtractListed(std::string_view archivePath, const std::vector<ZipEntry>& list,
                                        ListResult listed, std::string_view targetFolder,
                                        std::span<std::string> namesTable, std::int32_t limit,
                                        std::int32_t& count, std::string& currentItem, unsigned threads) {

@@ -7,37 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/packdefs.h"
+#include "archive/directory_walk.h"
 #include "unzip/decoder.h"
 
 namespace ziparchive {
 
-struct ListedEntry {
-    std::string Name;  // as the walk gives it: backslashes, a folder ends with "\"
-    // The name is flagged as UTF-8 but cannot be written in Windows-1250: never extracted.
-    bool NameUndecodable = false;
-    std::uint32_t HeaderOffset = 0;
-    // The rest of the directory record, which the local header must agree with.
-    std::uint16_t Method = 0;
-    std::uint16_t Flags = 0;
-    std::uint16_t NameLength = 0;
-    std::uint32_t Crc = 0;
-    std::uint32_t PackedSize = 0;
-    std::uint32_t Size = 0;
-    // Where the entry's data must end: the next local header in the file, or the
-    // directory. Set for every entry of a listing.
-    std::int64_t DataLimit = 0;
-    // Shares its local header with another entry, or its data (as the directory declares
-    // it) reaches into another entry's: never extracted.
-    bool Overlaps = false;
-};
-
-// The engine's view of a listed entry; the record refers to entry's name.
-unzip::EntryRecord RecordOf(const ListedEntry& entry);
-
 struct FailedEntry {
     std::string Name;  // the entry's name in the archive (may be empty)
     int Result = 0;    // an ExtractResult, or UndecodableNameResult
+    unzip::FailureReason Reason = unzip::FailureReason::None;  // what Result stands for here
     // Not an entry: the directory could not be read to its end, so the entries after
     // the damage were never reached. Name is empty.
     bool DirectoryDamaged = false;
@@ -80,7 +58,7 @@ std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_vi
 
 // ExtractAll over the entries that ListEntries has listed from archivePath (listed: its
 // answer), so that a caller who needs the listing anyway reads the directory once.
-std::vector<FailedEntry> ExtractListed(std::string_view archivePath, const std::vector<ListedEntry>& list,
+std::vector<FailedEntry> ExtractListed(std::string_view archivePath, const std::vector<ZipEntry>& list,
                                        ListResult listed, std::string_view targetFolder,
                                        std::span<std::string> namesTable, std::int32_t limit,
                                        std::int32_t& count, std::string& currentItem, unsigned threads = 1);
@@ -89,6 +67,6 @@ std::vector<FailedEntry> ExtractListed(std::string_view archivePath, const std::
 // archive. Ends where the walk ends (at the end of the directory or at damage). When the
 // file is recognised as an archive, firstWalk (if given) receives the walk's first
 // answer (a WalkResult of OpenFirstEntry).
-ListResult ListEntries(std::string_view archivePath, std::vector<ListedEntry>& list, int* firstWalk = nullptr);
+ListResult ListEntries(std::string_view archivePath, std::vector<ZipEntry>& list, int* firstWalk = nullptr);
 
 }  // namespace ziparchive

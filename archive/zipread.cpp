@@ -4,37 +4,21 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
-#include "archive/ziplayout.h"
 #include "archive/zipread.h"
 #include "unzip/entry_name.h"
+#include "unzip/zip_layout.h"
 
 namespace ziparchive {
 
-using namespace layout;
+using namespace unzip::layout;
 
 namespace {
 
 constexpr std::int64_t SearchWindow = 4096;
 constexpr std::uint32_t DirectoryCap = 64000;
 constexpr std::int64_t FirstHeaderMinimum = CentralLength;  // an end record below this has no room for a directory
-
-// The directory buffer's allocation carries the archive file in front of the bytes;
-// the file is open only while the directory is streamed (capped).
-constexpr std::size_t StoreOffset =
-    (sizeof(plat::File) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
-
-plat::File& KeptFile(const ZipEntry& entry) {
-    return *std::launder(reinterpret_cast<plat::File*>(entry.Buffer - StoreOffset));
-}
-
-void AllocateDirectory(ZipEntry& entry, std::uint32_t capacity) {
-    auto* raw = static_cast<std::uint8_t*>(::operator new(StoreOffset + capacity + 1));
-    new (raw) plat::File();
-    entry.Buffer = raw + StoreOffset;
-}
 
 // File position of the end record nearest the end of the file; -1 when there is none
 // or the file cannot be read.
@@ -87,45 +71,43 @@ std::uint32_t HeaderLength(const std::uint8_t* header) {
            ReadLe16(header + CentralCommentLength);
 }
 
-bool HeaderFits(const ZipEntry& entry) {
-    const std::uint32_t remaining = entry.BufferSize - entry.Position;
-    return remaining >= CentralLength && HeaderLength(entry.Buffer + entry.Position) <= remaining;
+bool HeaderFits(const DirectoryWalk& walk) {
+    const std::uint32_t remaining = walk.BufferSize - walk.Position;
+    return remaining >= CentralLength && HeaderLength(walk.Buffer.get() + walk.Position) <= remaining;
 }
 
 // Moves the unread bytes to the front and fills the buffer from the kept file, which
 // continues where its last read stopped. At the end of the file fewer bytes are held.
-bool Refill(ZipEntry& entry) {
-    const std::uint32_t unread = entry.BufferSize - entry.Position;
-    std::memmove(entry.Buffer, entry.Buffer + entry.Position, unread);
+bool Refill(DirectoryWalk& walk) {
+    const std::uint32_t unread = walk.BufferSize - walk.Position;
+    std::uint8_t* const buffer = walk.Buffer.get();
+    std::memmove(buffer, buffer + walk.Position, unread);
     std::size_t got = 0;
-    if (KeptFile(entry).Read(entry.Buffer + unread, DirectoryCap - unread, got) != plat::IoOk) return false;
-    entry.BufferSize = static_cast<std::uint16_t>(unread + got);
-    entry.Position = 0;
+    if (walk.File.Read(buffer + unread, DirectoryCap - unread, got) != plat::IoOk) return false;
+    walk.BufferSize = static_cast<std::uint16_t>(unread + got);
+    walk.Position = 0;
     return true;
 }
 
-static_assert(unzip::MaxNameLength == MaxPath, "a formed name fills Name at most");
-
 // The name formed as the engine forms the local header's, so that the two compare alike.
 void CopyName(const std::uint8_t* stored, std::uint16_t length, ZipEntry& entry) {
-    const unzip::EntryName name =
-        unzip::FormEntryName({reinterpret_cast<const char*>(stored), length}, entry.Flags);
-    std::memcpy(entry.Name, name.Text.data(), name.Text.size());
-    entry.Name[name.Text.size()] = 0;
+    unzip::EntryName name = unzip::FormEntryName({reinterpret_cast<const char*>(stored), length}, entry.Flags);
+    entry.Name = std::move(name.Text);
     entry.NameUndecodable = !name.Decoded;
 }
 
-int ReadEntryAt(ZipEntry& entry) {
-    if (KeptFile(entry).IsOpen() && !HeaderFits(entry) && !Refill(entry)) return WalkEnd;
+int ReadEntryAt(DirectoryWalk& walk) {
+    if (walk.File.IsOpen() && !HeaderFits(walk) && !Refill(walk)) return WalkEnd;
 
-    const std::uint32_t remaining = entry.BufferSize - entry.Position;
-    const std::uint8_t* header = entry.Buffer + entry.Position;
+    const std::uint32_t remaining = walk.BufferSize - walk.Position;
+    const std::uint8_t* header = walk.Buffer.get() + walk.Position;
     if (remaining >= 4 && (HasSignature(header, EndSignature) || HasSignature(header, Zip64EndSignature))) {
-        entry.EndReached = true;
+        walk.EndReached = true;
         return WalkEnd;
     }
-    if (!HeaderFits(entry) || !HasSignature(header, CentralSignature)) return WalkEnd;
+    if (!HeaderFits(walk) || !HasSignature(header, CentralSignature)) return WalkEnd;
 
+    ZipEntry& entry = walk.Entry;
     entry.DateTime = ReadLe32(header + CentralDateTime);
     entry.Size = ReadLe32(header + CentralSize);
     entry.PackedSize = ReadLe32(header + CentralPackedSize);
@@ -137,30 +119,24 @@ int ReadEntryAt(ZipEntry& entry) {
     entry.Attributes = header[CentralHostSystem] == 0 ? header[CentralExternalAttr] : 0;
     CopyName(header + CentralLength, entry.NameLength, entry);
 
-    entry.Position = static_cast<std::uint16_t>(entry.Position + HeaderLength(header));
+    walk.Position = static_cast<std::uint16_t>(walk.Position + HeaderLength(header));
     return WalkEntry;
 }
 
-int Finish(ZipEntry& entry, int result) {
-    if (result != WalkEntry) CloseDirectory(entry);
+int Finish(DirectoryWalk& walk, int result) {
+    if (result != WalkEntry) CloseDirectory(walk);
     return result;
 }
 
 }  // namespace
 
-ZipEntry::~ZipEntry() { CloseDirectory(*this); }
-
-void CloseDirectory(ZipEntry& entry) {
-    if (entry.Buffer == nullptr) return;
-    plat::File& kept = KeptFile(entry);
-    kept.Close();  // errors of the close are of no interest here
-    kept.~File();
-    ::operator delete(entry.Buffer - StoreOffset);
-    entry.Buffer = nullptr;
+void CloseDirectory(DirectoryWalk& walk) {
+    walk.File.Close();  // errors of the close are of no interest here
+    walk.Buffer.reset();
 }
 
-int OpenFirstEntry(std::string_view path, ZipEntry& entry) {
-    entry.EndReached = false;
+int OpenFirstEntry(std::string_view path, DirectoryWalk& walk) {
+    walk.EndReached = false;
     if (path.empty() || path.size() > MaxPath) return WalkUnreadable;
     plat::File file;
     if (file.OpenRead(path) != plat::IoOk) return WalkUnreadable;
@@ -175,29 +151,30 @@ int OpenFirstEntry(std::string_view path, ZipEntry& entry) {
     const std::int64_t directoryEnd = FindDirectoryEnd(file, endRecord, directoryStart);
     // A directory said to start behind its own end holds nothing.
     if (directoryStart > std::uint64_t(directoryEnd)) return WalkEnd;
-    entry.DirectoryStart = directoryStart;
+    walk.DirectoryStart = directoryStart;
 
     // The directory plus the signature behind it, so that the walk meets it after the last header.
     const std::int64_t directorySize = directoryEnd - static_cast<std::int64_t>(directoryStart) + 4;
     const bool capped = directorySize >= DirectoryCap;
     const auto bufferSize = static_cast<std::uint32_t>(capped ? DirectoryCap : directorySize);
 
-    CloseDirectory(entry);
-    AllocateDirectory(entry, bufferSize);
+    CloseDirectory(walk);
+    walk.Buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
     std::size_t got = 0;
-    if (file.Seek(static_cast<std::int64_t>(directoryStart)) != plat::IoOk || file.Read(entry.Buffer, bufferSize, got) != plat::IoOk) {
-        CloseDirectory(entry);
+    if (file.Seek(static_cast<std::int64_t>(directoryStart)) != plat::IoOk ||
+        file.Read(walk.Buffer.get(), bufferSize, got) != plat::IoOk) {
+        CloseDirectory(walk);
         return WalkUnreadable;
     }
-    entry.BufferSize = static_cast<std::uint16_t>(got);
-    entry.Position = 0;
-    if (capped) KeptFile(entry) = std::move(file);
-    return Finish(entry, ReadEntryAt(entry));
+    walk.BufferSize = static_cast<std::uint16_t>(got);
+    walk.Position = 0;
+    if (capped) walk.File = std::move(file);
+    return Finish(walk, ReadEntryAt(walk));
 }
 
-int ReadNextEntry(ZipEntry& entry) {
-    if (entry.Buffer == nullptr) return WalkNoDirectory;
-    return Finish(entry, ReadEntryAt(entry));
+int ReadNextEntry(DirectoryWalk& walk) {
+    if (!walk.Buffer) return WalkNoDirectory;
+    return Finish(walk, ReadEntryAt(walk));
 }
 
 }  // namespace ziparchive

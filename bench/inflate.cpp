@@ -88,10 +88,10 @@ Side Engine(const std::string& name, const Corpus& c, Output output, bool fast) 
     auto decoder = std::make_shared<unzip::Decoder>();
     decoder->SetFastInflate(fast);
     return {name, [decoder, &c, output] {
-                const int result = output == Output::File
-                                       ? decoder->ExtractEntry(c.archive.c_str(), "C:\\engine.out", 0, c.record)
-                                       : decoder->TestEntry(c.archive.c_str(), c.record);
-                return result == unzip::ExtractOk;
+                const unzip::ExtractOutcome result =
+                    output == Output::File ? decoder->ExtractEntry(c.archive.c_str(), "C:\\engine.out", 0, c.record)
+                                           : decoder->TestEntry(c.archive.c_str(), c.record);
+                return result.Result == unzip::ExtractOk;
             }};
 }
 

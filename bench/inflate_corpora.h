@@ -124,7 +124,7 @@ struct Corpus {
     std::size_t packedSize = 0;
     std::string archiveHost;  // local header, the stream, then a central-directory tail
     std::string archive;      // the same as the engine names it
-    unzip::EntryRecord record;
+    unzip::ZipEntry record;  // the directory's view of the one entry
 };
 
 // The folder the scratch folder goes in unless one is named.

@@ -6,10 +6,10 @@
 #include <optional>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "archive/packdefs.h"
+#include "archive/directory_walk.h"
+#include "platform/parallel.h"
 #include "tools/kxzip/commands.h"
 #include "tools/kxzip/hostpaths.h"
 
@@ -21,8 +21,8 @@ constexpr const char* Usage =
     "       kxzip extract ARCHIVE [-d FOLDER] [-j THREADS]\n"
     "\n"
     "  list     one line per entry: method, size, packed size, CRC-32 (hex), name\n"
-    "  test     extracts every entry into a scratch folder and prints its result code\n"
-    "           (0 = good) and name; exit status 0 when every entry is good\n"
+    "  test     decodes every entry as extract would, writing nothing, and prints its\n"
+    "           result code (0 = good) and name; exit status 0 when every entry is good\n"
     "  extract  extracts everything into FOLDER (default: the working folder) and prints\n"
     "           each entry that failed, with its result code; exit status 0 when all\n"
     "           were extracted; -j decodes on THREADS threads (default: one per core)\n"
@@ -70,7 +70,7 @@ int Run(const std::vector<std::string>& args) {
 
     std::string archive;
     std::optional<std::string> folder;
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = plat::ProcessorCount();
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::fputs(Usage, stdout);

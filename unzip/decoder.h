@@ -1,27 +1,20 @@
 // A decoder extracts ZIP entries one at a time, each from its local header to a checked
-// output file. It holds everything an extraction works on, so decoders on different
-// threads run side by side; one decoder belongs to one thread at a time.
+// output file: the layer between the codecs, which see only bytes, and the files. It
+// holds everything an extraction works on, so decoders on different threads run side by
+// side; one decoder belongs to one thread at a time.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "unzip/decoder_state.h"
+#include "unzip/archive_reader.h"
+#include "unzip/codec_state.h"
+#include "unzip/entry_output.h"
+#include "unzip/entry_progress.h"
 #include "unzip/results.h"
+#include "unzip/zip_entry.h"
 
 namespace unzip {
-
-// What the central directory says about an entry. The local header must agree with it
-// before anything is written, and the entry's data must end by DataLimit.
-struct EntryRecord {
-    std::string_view Name;  // as the directory walk forms it (FormEntryName)
-    std::uint16_t Method = 0;
-    std::uint16_t Flags = 0;
-    std::uint32_t Crc = 0;
-    std::uint32_t PackedSize = 0;
-    std::uint32_t Size = 0;
-    std::int64_t HeaderOffset = 0;
-    std::int64_t DataLimit = 0;  // file position where the next entry or the directory begins
-};
 
 class Decoder {
 public:
@@ -42,20 +35,21 @@ public:
     int ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
                      std::int32_t headerOffset, std::uint16_t notifyWindow, std::int16_t notifyId);
 
-    // The same extraction, checked against the entry's directory record: a local header
-    // that disagrees with it (name, method, flags; sizes and CRC-32 unless they follow the
-    // data), data that runs past DataLimit, or output beyond the declared size answers
-    // ExtractBadData. The sizes and CRC-32 are the directory's.
-    int ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
-                     const EntryRecord& record);
+    // The same extraction, checked against the entry as a listing of the directory gives
+    // it: a local header that disagrees with it (name, method, flags; sizes and CRC-32
+    // unless they follow the data), data that runs past DataLimit, or output beyond the
+    // declared size answers ExtractBadData. The sizes and CRC-32 are the directory's. The
+    // result comes with its reason, which tells those cases apart.
+    ExtractOutcome ExtractEntry(const char* archivePath, const char* outputPath, std::uint16_t attributes,
+                                const ZipEntry& entry);
 
     // The same checks as that extraction, with the output summed and written nowhere: a
     // test of the entry's data. A folder entry is tested like a file of no bytes.
-    int TestEntry(const char* archivePath, const EntryRecord& record);
+    ExtractOutcome TestEntry(const char* archivePath, const ZipEntry& entry);
 
     // Keeps the archive open from one entry to the next while on, for a run of entries
     // of one archive; off closes it.
-    void HoldArchive(bool on) { state_.ArchiveFile.Hold(on); }
+    void HoldArchive(bool on) { archive_.Reader.Hold(on); }
 
     bool InUse() const { return inUse_; }
     // Inflate's fast loop, on by default; off, to compare it with the byte-wise reader.
@@ -67,18 +61,30 @@ public:
     void SetFastExplode(bool on) { state_.FastExplode = on; }
     void SetFastUnreduce(bool on) { state_.FastUnreduce = on; }
     // The state of the current or last extraction, for tests that look inside.
-    DecoderState& State() { return state_; }
+    CodecState& State() { return state_; }
+    EntryOutput& Output() { return output_; }
+    EntryProgress& Progress() { return progress_; }
 
 private:
-    bool GuardTakenOver() const;
-    int Guarded(const char* archivePath, const char* outputPath, std::uint16_t attributes,
-                std::int64_t headerOffset, const EntryRecord* record, std::uint16_t notifyWindow,
-                std::int16_t notifyId);
-    int Extract(const char* archivePath, const char* outputPath, std::uint16_t attributes,
-                std::int64_t headerOffset, const EntryRecord* record, std::uint16_t notifyWindow,
-                std::int16_t notifyId, int& deleteError);
+    // The archive as the codecs' byte source.
+    struct ArchiveSource final : ByteSource {
+        bool Read(std::uint8_t* buffer, std::size_t n, std::size_t& got) override;
+        ArchiveReader Reader;
+    };
+    struct Request;
+    class Call;
 
-    DecoderState state_;
+    bool GuardTakenOver() const;
+    ExtractOutcome Guarded(const Request& request);
+    ExtractOutcome Extract(const Request& request, Call& call);
+    ExtractOutcome Finish(const Request& request, Call& call, const std::string& path, ExtractOutcome decoded,
+                          std::uint32_t expectedCrc, std::uint32_t dosDateTime);
+
+    CodecState state_;
+    ArchiveSource archive_;
+    EntryOutput output_{state_.BytesConsumed};
+    EntryProgress progress_;
+    bool discardOutput_ = false;  // a test of the entry: the output is summed, written nowhere
     bool inUse_ = false;  // the guard
     // Calls running on the stack: a call made from a message pump inside another must
     // never take the guard over, whatever the time.

@@ -16,9 +16,9 @@ EntryName FormEntryName(std::string_view stored, std::uint16_t flags) {
         std::optional<std::string> decoded = plat::Utf8ToCp1250(stored);
         name.Decoded = decoded.has_value();
         name.Text = decoded ? std::move(*decoded) : plat::Utf8ToCp1250Lossy(stored);
-        if (name.Text.size() > MaxNameLength) name.Text.resize(MaxNameLength);
+        if (name.Text.size() > MaxPathLength) name.Text.resize(MaxPathLength);
     } else {
-        name.Text.assign(stored.substr(0, MaxNameLength));
+        name.Text.assign(stored.substr(0, MaxPathLength));
     }
     std::replace(name.Text.begin(), name.Text.end(), '/', '\\');
     return name;

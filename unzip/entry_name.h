@@ -12,8 +12,9 @@ namespace unzip {
 // General-purpose flag bit 11: the entry's name (and comment) are UTF-8, not the code
 // page of the machine that made the archive.
 inline constexpr std::uint16_t FlagUtf8Name = 0x0800;
-// The most characters of a name, those of a Windows path.
-inline constexpr std::size_t MaxNameLength = 259;
+// The most characters of a Windows path, without the terminating zero; a name is cut
+// to it too.
+inline constexpr std::size_t MaxPathLength = 259;
 
 struct EntryName {
     std::string Text;  // Windows-1250
@@ -23,7 +24,7 @@ struct EntryName {
 };
 
 // The stored name up to its first zero byte, decoded from UTF-8 when flags carry
-// FlagUtf8Name and taken byte for byte otherwise, then cut at MaxNameLength characters,
+// FlagUtf8Name and taken byte for byte otherwise, then cut at MaxPathLength characters,
 // with every "/" turned into "\".
 EntryName FormEntryName(std::string_view stored, std::uint16_t flags);
 

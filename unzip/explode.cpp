@@ -10,7 +10,7 @@
 #include "unzip/huffman.h"
 #include "unzip/legacy_fast.h"
 #include "unzip/sliding_output.h"
-#include "unzip/methods.h"
+#include "unzip/codecs.h"
 #include "unzip/results.h"
 
 namespace unzip {
@@ -70,7 +70,7 @@ struct Trees {
 // Reads a stored tree description into count code lengths: runs of one byte each, the
 // low nibble a length - 1, the high nibble a repeat count - 1, after a byte that gives
 // the number of runs - 1. The runs must cover exactly count symbols.
-bool ReadTreeLengths(DecoderState& s, std::uint16_t* lengths, unsigned count) {
+bool ReadTreeLengths(CodecState& s, std::uint16_t* lengths, unsigned count) {
     const unsigned runs = s.ReadInputByte() + 1u;
     unsigned filled = 0;
     for (unsigned r = 0; r < runs; ++r) {
@@ -84,7 +84,7 @@ bool ReadTreeLengths(DecoderState& s, std::uint16_t* lengths, unsigned count) {
 }
 
 // Reads one tree and builds its table; only a complete code is accepted.
-int LoadTree(DecoderState& s, unsigned count, unsigned simpleCount, const std::uint16_t* bases,
+int LoadTree(CodecState& s, unsigned count, unsigned simpleCount, const std::uint16_t* bases,
              HuffEntry*& table, std::int32_t& rootBits) {
     std::uint16_t lengths[LiteralSymbols];
     if (!ReadTreeLengths(s, lengths, count)) return ExtractBadData;
@@ -285,7 +285,7 @@ bool QuickItems(WideBits& bits, FastOutput& out, const Trees& trees, const Quick
 // LowDistanceBits 0) reads the kind at run time, so that the program carries it once, not
 // once per kind. The flags change only when the input is refilled.
 template <bool LiteralTree, unsigned LowDistanceBits, bool Fast>
-int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables* quick, bool literalTreeAtRunTime,
+int ExplodeLoop(CodecState& s, const Trees& trees, const QuickTables* quick, bool literalTreeAtRunTime,
                 unsigned lowDistanceBitsAtRunTime) {
     static_assert(LowDistanceBits != 0 || !Fast);
     const bool literalTree = LowDistanceBits != 0 ? LiteralTree : literalTreeAtRunTime;
@@ -341,7 +341,7 @@ int ExplodeLoop(DecoderState& s, const Trees& trees, const QuickTables* quick, b
 }
 
 template <bool LiteralTree, unsigned LowDistanceBits>
-int ExplodeKind(DecoderState& s, const Trees& trees) {
+int ExplodeKind(CodecState& s, const Trees& trees) {
     auto quick = std::make_unique<QuickTables>();
     if (LiteralTree) quick->literal.Build(trees.literal, static_cast<unsigned>(trees.literalBits));
     quick->length.Build(trees.length, static_cast<unsigned>(trees.lengthBits));
@@ -351,9 +351,8 @@ int ExplodeKind(DecoderState& s, const Trees& trees) {
 
 }  // namespace
 
-int Explode(DecoderState& s) {
-    s.InputPos = 0;
-    s.InputLast = -1;
+int Explode(CodecState& s) {
+    s.ResetInput();
     const bool literalTree = (s.EntryFlags & FlagLiteralTree) != 0;
     const bool bigDictionary = (s.EntryFlags & FlagBigDictionary) != 0;
 

@@ -8,7 +8,7 @@
 #include "unzip/huffman.h"
 #include "unzip/inflate_codes.h"
 #include "unzip/match_copy.h"
-#include "unzip/methods.h"
+#include "unzip/codecs.h"
 #include "unzip/results.h"
 
 namespace unzip {
@@ -48,7 +48,7 @@ bool DistanceTableBuilt(HuffBuildResult built) {
     return built == HuffBuildResult::Complete || built == HuffBuildResult::Incomplete;
 }
 
-unsigned TakeBits(DecoderState& s, unsigned n) {
+unsigned TakeBits(CodecState& s, unsigned n) {
     s.FetchBits(n);
     const unsigned value = s.BitBuffer & LowBitMask[n];
     s.DropBits(n);
@@ -56,14 +56,14 @@ unsigned TakeBits(DecoderState& s, unsigned n) {
 }
 
 // Puts one byte into the window, writing the window out when it is full.
-bool PutByte(DecoderState& s, std::uint8_t byte) {
+bool PutByte(CodecState& s, std::uint8_t byte) {
     s.OutputWindow[s.WindowFill++] = byte;
     if (s.WindowFill < WindowSize) return true;
     s.WindowFill = 0;
     return WriteFullWindow(s);
 }
 
-int StoredBytes(DecoderState& s) {
+int StoredBytes(CodecState& s) {
     s.DropBits(s.BitCount % 8);
     const unsigned length = TakeBits(s, 16);
     s.FetchBits(16);
@@ -138,7 +138,7 @@ void FixedInflateCodeDeleter::operator()(FixedInflateCode* code) const { delete 
 
 namespace {
 
-int InflateFixed(DecoderState& s) {
+int InflateFixed(CodecState& s) {
     if (!s.FixedCode) {
         std::unique_ptr<FixedInflateCode, FixedInflateCodeDeleter> code(new (std::nothrow) FixedInflateCode);
         if (!code) return static_cast<int>(HuffBuildResult::OutOfMemory);
@@ -151,7 +151,7 @@ int InflateFixed(DecoderState& s) {
 }
 
 // Reads the literal/length and distance code lengths of a dynamic block into lengths.
-int ReadCodeLengths(DecoderState& s, std::uint16_t* lengths, unsigned total) {
+int ReadCodeLengths(CodecState& s, std::uint16_t* lengths, unsigned total) {
     const unsigned codeLengthCount = 4 + TakeBits(s, 4);
     std::uint16_t codeLengths[CodeLengthSymbols] = {};
     for (unsigned k = 0; k < codeLengthCount; ++k)
@@ -197,7 +197,7 @@ int ReadCodeLengths(DecoderState& s, std::uint16_t* lengths, unsigned total) {
     return ExtractOk;
 }
 
-int InflateDynamic(DecoderState& s) {
+int InflateDynamic(CodecState& s) {
     const unsigned literalCount = 257 + TakeBits(s, 5);
     const unsigned distanceCount = 1 + TakeBits(s, 5);
     // A malformed header; it answers with the CRC-mismatch code on purpose.
@@ -221,7 +221,7 @@ int InflateDynamic(DecoderState& s) {
 }
 
 // Decodes one block; last receives its final-block bit.
-int InflateBlock(DecoderState& s, bool& last) {
+int InflateBlock(CodecState& s, bool& last) {
     last = TakeBits(s, 1) != 0;
     switch (TakeBits(s, 2)) {
         case BlockStored: return StoredBytes(s);
@@ -236,7 +236,7 @@ int InflateBlock(DecoderState& s, bool& last) {
 // gets what the byte-wise path would have left in it.
 class LinearWindow {
 public:
-    explicit LinearWindow(DecoderState& s) : s_(s), window_(s.OutputWindow) {
+    explicit LinearWindow(CodecState& s) : s_(s), window_(s.OutputWindow) {
         if (!s.FastInflate || !window_) return;
         buffer_ = static_cast<std::uint8_t*>(std::malloc(LinearBufferSize));
         if (!buffer_) return;  // the byte-wise path then does it all
@@ -259,14 +259,14 @@ public:
 
 private:
     static_assert(LinearSlack >= MatchCopyOverrun);
-    DecoderState& s_;
+    CodecState& s_;
     std::uint8_t* const window_;
     std::uint8_t* buffer_ = nullptr;
 };
 
 }  // namespace
 
-int Inflate(DecoderState& s) {
+int Inflate(CodecState& s) {
     s.ResetInput();
     LinearWindow linear(s);
     bool last = false;

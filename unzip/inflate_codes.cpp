@@ -18,7 +18,7 @@
 
 namespace unzip {
 
-bool WriteFullWindow(DecoderState& s) {
+bool WriteFullWindow(CodecState& s) {
     const bool written = s.WriteWindow(WindowSize);
     if (!s.WindowHistory) return written;
     // On along the linear buffer while a window and the slack fit; at its end the window
@@ -45,7 +45,7 @@ constexpr unsigned MaxCodeBits = 15;
 static_assert(MaxSymbolBits <= 56, "a topped-up accumulator holds a whole symbol");
 
 // Walks a table with the bit reader; null for an invalid code or an empty table.
-const HuffEntry* DecodeSymbol(DecoderState& s, const HuffEntry* table, unsigned bits) {
+const HuffEntry* DecodeSymbol(CodecState& s, const HuffEntry* table, unsigned bits) {
     if (!table) return nullptr;
     s.FetchBits(bits);
     const HuffEntry* entry = &table[s.BitBuffer & LowBitMask[bits]];
@@ -60,7 +60,7 @@ const HuffEntry* DecodeSymbol(DecoderState& s, const HuffEntry* table, unsigned 
     return entry;
 }
 
-unsigned TakeExtra(DecoderState& s, unsigned n) {
+unsigned TakeExtra(CodecState& s, unsigned n) {
     s.FetchBits(n);
     const unsigned value = s.BitBuffer & LowBitMask[n];
     s.DropBits(n);
@@ -69,7 +69,7 @@ unsigned TakeExtra(DecoderState& s, unsigned n) {
 
 // Copies a match in up to three chunks, split where source or destination reaches
 // the window's end; the window is written each time it fills.
-bool CopyMatch(DecoderState& s, unsigned length, unsigned distance) {
+bool CopyMatch(CodecState& s, unsigned length, unsigned distance) {
     unsigned source = (s.WindowFill - distance) & WindowMask;
     while (length != 0) {
         source &= WindowMask;
@@ -94,7 +94,7 @@ bool CopyMatch(DecoderState& s, unsigned length, unsigned distance) {
 
 // CopyMatch for the linear window: the source may lie in the history, which is where
 // the window's contents are once the window has moved on.
-bool CopyLinear(DecoderState& s, unsigned length, unsigned distance) {
+bool CopyLinear(CodecState& s, unsigned length, unsigned distance) {
     while (length != 0) {
         const unsigned chunk = std::min(WindowSize - s.WindowFill, length);
         std::uint8_t* to = s.OutputWindow + s.WindowFill;
@@ -111,7 +111,7 @@ bool CopyLinear(DecoderState& s, unsigned length, unsigned distance) {
 }
 
 // One symbol through the shared reader. KeepGoing after a literal or a match.
-int SlowSymbol(DecoderState& s, const BlockCode& literals, const BlockCode& distances) {
+int SlowSymbol(CodecState& s, const BlockCode& literals, const BlockCode& distances) {
     const HuffEntry* entry = DecodeSymbol(s, literals.table, literals.rootBits);
     if (!entry) return ExtractBadData;
     if (entry->Op == OpLiteral) {
@@ -238,7 +238,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
 // Symbols while the input buffer holds AccumulatorLoad bytes ahead. Returns KeepGoing
 // when the margin is used up, else the block's result. Output goes to the linear window.
 // Inlined into each of the fast loop's builds below.
-[[gnu::always_inline]] inline int FastSymbols(DecoderState& s, const PackedCode& packed,
+[[gnu::always_inline]] inline int FastSymbols(CodecState& s, const PackedCode& packed,
                                               const BlockCode& literalCode, const BlockCode& distanceCode) {
     const HuffEntry* const literals = literalCode.table;
     const HuffEntry* const distances = distanceCode.table;
@@ -490,15 +490,15 @@ done:
 // manipulation instructions that processors of the last ten years have (shifts by a
 // register that leave the flags alone), which decode 5 to 15% faster. Chosen once, at
 // the first block.
-using FastLoop = int (*)(DecoderState&, const PackedCode&, const BlockCode&, const BlockCode&);
+using FastLoop = int (*)(CodecState&, const PackedCode&, const BlockCode&, const BlockCode&);
 
-int FastSymbolsPlain(DecoderState& s, const PackedCode& packed, const BlockCode& literals,
+int FastSymbolsPlain(CodecState& s, const PackedCode& packed, const BlockCode& literals,
                      const BlockCode& distances) {
     return FastSymbols(s, packed, literals, distances);
 }
 
 #if KX_X86_DISPATCH
-[[gnu::target("bmi2")]] int FastSymbolsBmi2(DecoderState& s, const PackedCode& packed, const BlockCode& literals,
+[[gnu::target("bmi2")]] int FastSymbolsBmi2(CodecState& s, const PackedCode& packed, const BlockCode& literals,
                                             const BlockCode& distances) {
     return FastSymbols(s, packed, literals, distances);
 }
@@ -519,7 +519,7 @@ void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& di
     PackDistances(packed.distances, distances);
 }
 
-int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances, const PackedCode* packed) {
+int InflateCodes(CodecState& s, const BlockCode& literals, const BlockCode& distances, const PackedCode* packed) {
     // The fast loop writes to the linear window only.
     const bool fast = s.FastInflate && s.WindowHistory;
     static const FastLoop fastSymbols = ChooseFastLoop();

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "unzip/decoder_state.h"
+#include "unzip/codec_state.h"
 #include "unzip/huffman.h"
 
 namespace unzip {
@@ -44,7 +44,7 @@ void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& di
 // Decodes literal/length and distance codes into the output window up to the block's
 // end-of-block code. The fast loop's tables are packed here unless given. Returns an
 // ExtractResult.
-int InflateCodes(DecoderState& s, const BlockCode& literals, const BlockCode& distances,
+int InflateCodes(CodecState& s, const BlockCode& literals, const BlockCode& distances,
                  const PackedCode* packed = nullptr);
 
 // The fast loop's linear buffer (set up by Inflate, its start in WindowHistory): the
@@ -57,6 +57,6 @@ inline constexpr unsigned LinearSlack = 64;
 inline constexpr std::size_t LinearBufferSize = (1 + LinearWindows) * std::size_t(WindowSize) + LinearSlack;
 
 // Writes the full window; in the linear buffer, the window then moves on.
-bool WriteFullWindow(DecoderState& s);
+bool WriteFullWindow(CodecState& s);
 
 }  // namespace unzip

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "unzip/decoder_state.h"
+#include "unzip/codec_state.h"
 
 namespace unzip {
 
@@ -29,7 +29,7 @@ inline void LoadWordAt(const std::uint8_t* in, int& pos, std::uint64_t& buffer, 
 
 class WideBits {
 public:
-    explicit WideBits(DecoderState& s)
+    explicit WideBits(CodecState& s)
         : s_(s), in_(s.InputBuffer), pos_(s.InputPos), last_(s.InputLast), buffer_(s.BitBuffer), count_(s.BitCount) {}
     ~WideBits() { Store(); }
     WideBits(const WideBits&) = delete;
@@ -106,7 +106,7 @@ private:
         last_ = s_.InputLast;
     }
 
-    DecoderState& s_;
+    CodecState& s_;
     const std::uint8_t* const in_;
     int pos_;
     int last_;

@@ -5,13 +5,13 @@
 #pragma once
 #include <cstdint>
 
-#include "unzip/decoder_state.h"
+#include "unzip/codec_state.h"
 
 namespace unzip {
 
 class LocalBits {
 public:
-    explicit LocalBits(DecoderState& s) : s_(s), buffer_(s.BitBuffer), count_(s.BitCount) {}
+    explicit LocalBits(CodecState& s) : s_(s), buffer_(s.BitBuffer), count_(s.BitCount) {}
     ~LocalBits() { Store(); }
     LocalBits(const LocalBits&) = delete;
     LocalBits& operator=(const LocalBits&) = delete;
@@ -47,7 +47,7 @@ private:
         return s_.InputBuffer[s_.InputPos++];
     }
 
-    DecoderState& s_;
+    CodecState& s_;
     std::uint32_t buffer_;
     unsigned count_;
 };

@@ -1,5 +1,8 @@
-// Result codes of single-entry extraction; every decoder answers with the same codes.
+// Result codes of single-entry extraction, and the reasons behind them. Every decoder
+// answers with the same codes; several reasons share a code, which callers keep relying
+// on, so a failure travels as both.
 #pragma once
+#include <cstdint>
 
 namespace unzip {
 
@@ -13,6 +16,39 @@ enum ExtractResult : int {
     ExtractAborted = 5,
     ExtractUnsupported = 6,
     ExtractEncrypted = 7,
+};
+
+// Why an entry was not extracted, with the code each reason is answered with.
+enum class FailureReason : std::uint8_t {
+    None,              // 0
+    Busy,              // -1: another extraction holds the decoder
+    CrcMismatch,       // 1
+    WriteFailed,       // 2: the output cannot be created or written
+    PathTooLong,       // 2: the full path is longer than a Windows path
+    TableFull,         // 2: no slot left in the names table
+    FolderNotMade,     // 2
+    ReadFailed,        // 3: the archive cannot be read, or ends inside the entry
+    BadData,           // 4: the compressed data is invalid
+    HeaderMismatch,    // 4: no local header where the directory says, or one that disagrees
+    OutputOverrun,     // 4: the data gives more than the directory declares
+    UnsafeName,        // 4: the name would leave the target folder
+    Overlap,           // 4: the entry's data is shared with another entry
+    DirectoryDamaged,  // 4: the directory could not be read to its end
+    Aborted,           // 5
+    Unsupported,       // 6: a compression method the engine lacks
+    Encrypted,         // 7
+    UndecodableName,   // 8: a UTF-8 name that Windows-1250 cannot hold
+};
+
+// The one reason a bare result code stands for.
+FailureReason ReasonOf(int result);
+// A short phrase for messages: "CRC-32 does not match", "damaged data", ...
+const char* DescribeFailure(FailureReason reason);
+
+struct ExtractOutcome {
+    int Result = ExtractOk;
+    FailureReason Reason = FailureReason::None;
+    bool operator==(const ExtractOutcome&) const = default;
 };
 
 }  // namespace unzip

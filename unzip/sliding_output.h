@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "unzip/decoder_state.h"
+#include "unzip/codec_state.h"
 #include "unzip/match_copy.h"
 
 namespace unzip {
@@ -22,7 +22,7 @@ class SlidingOutput {
     static_assert((Size & (Size - 1)) == 0 && Size <= WindowSize);
 
 public:
-    explicit SlidingOutput(DecoderState& s) : s_(s), window_(s.OutputWindow) {}
+    explicit SlidingOutput(CodecState& s) : s_(s), window_(s.OutputWindow) {}
     SlidingOutput(const SlidingOutput&) = delete;
     SlidingOutput& operator=(const SlidingOutput&) = delete;
 
@@ -93,7 +93,7 @@ private:
         return s_.WriteWindow(static_cast<std::uint16_t>(Size));
     }
 
-    DecoderState& s_;
+    CodecState& s_;
     std::uint8_t* const window_;
     unsigned pos_ = 0;
     bool firstPass_ = true;
@@ -108,7 +108,7 @@ public:
     static constexpr unsigned Slack = 64;
     static_assert(Slack >= MatchCopyOverrun);
 
-    explicit LinearOutput(DecoderState& s)
+    explicit LinearOutput(CodecState& s)
         : s_(s), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(History + Size + Slack)),
           start_(buffer_.get() + History) {
         std::memset(buffer_.get(), 0, History);
@@ -170,7 +170,7 @@ private:
         return written;
     }
 
-    DecoderState& s_;
+    CodecState& s_;
     const std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint8_t* const start_;
     unsigned pos_ = 0;

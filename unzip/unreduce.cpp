@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "unzip/legacy_fast.h"
-#include "unzip/methods.h"
+#include "unzip/codecs.h"
 #include "unzip/results.h"
 #include "unzip/sliding_output.h"
 
@@ -166,7 +166,7 @@ void QuickItems(WideBits& bits, FastOutput& out, const FollowerSets& sets, unsig
 // ReduceFactor 0) reads its factor at run time, so that the program carries it once, not
 // once per factor. The flags change only when the input is refilled.
 template <int ReduceFactor, bool Fast>
-int UnreduceLoop(DecoderState& s, WideBits& bits, const FollowerSets& sets, int reduceFactor) {
+int UnreduceLoop(CodecState& s, WideBits& bits, const FollowerSets& sets, int reduceFactor) {
     static_assert(ReduceFactor != 0 || !Fast);
     const FactorRow factor = Factors[ReduceFactor != 0 ? ReduceFactor : reduceFactor];
     std::conditional_t<Fast, FastOutput, SlidingOutput<ReduceWindow>> out(s);
@@ -247,12 +247,8 @@ int UnreduceLoop(DecoderState& s, WideBits& bits, const FollowerSets& sets, int 
 
 }  // namespace
 
-int Unreduce(DecoderState& s, int method) {
-    s.InputExhausted = false;
-    s.BitBuffer = 0;
-    s.BitCount = 0;
-    s.InputPos = 0;
-    s.InputLast = -1;
+int Unreduce(CodecState& s, int method) {
+    s.ResetInput();
     const int reduceFactor = method - 1;
     if (reduceFactor < 1 || reduceFactor > 4) return ExtractUnsupported;
 

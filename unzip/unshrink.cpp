@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "unzip/legacy_fast.h"
-#include "unzip/methods.h"
+#include "unzip/codecs.h"
 #include "unzip/results.h"
 
 namespace unzip {
@@ -67,7 +67,7 @@ public:
     // for a copy's overrun.
     static constexpr unsigned TailRoom = StackSlots + 1 + CopyOverrun;
 
-    explicit ShrunkOutput(DecoderState& s)
+    explicit ShrunkOutput(CodecState& s)
         : s_(s), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(Capacity)),
           stopAt_(s.OutputLimit < 0 ? INT64_MAX : (s.OutputLimit / OutputBytes + 1) * OutputBytes) {
         SetRoom();
@@ -115,11 +115,11 @@ private:
     }
     // Up to a full window or the block boundary past the limit, whichever is first.
     void SetRoom() {
-        const std::int64_t toStop = stopAt_ - s_.OutputWritten;
+        const std::int64_t toStop = stopAt_ - (base_ + sent_);
         room_ = toStop > 0 && toStop < std::int64_t(WindowSize) ? unsigned(toStop) : WindowSize;
     }
 
-    DecoderState& s_;
+    CodecState& s_;
     const std::unique_ptr<std::uint8_t[]> buffer_;
     const std::int64_t stopAt_;
     std::int64_t base_ = 0;  // output bytes before the buffer's first
@@ -238,13 +238,9 @@ inline unsigned DecodeChain(const CodeTable& codes, const KnownStrings& strings,
 
 }  // namespace
 
-int Unshrink(DecoderState& s) {
+int Unshrink(CodecState& s) {
     if (s.CompressedSize == UnknownSizeMarker) return ExtractUnsupported;
-    s.InputPos = 0;
-    s.InputLast = -1;
-    s.WindowFill = 0;
-    s.BitCount = 0;
-    s.BitBuffer = 0;
+    s.ResetInput();
 
     const auto block = std::make_unique<std::uint8_t[]>(TableBytes);  // zero-filled
     const CodeTable codes(block.get());

@@ -8,7 +8,7 @@
 #include "app/texts.h"
 #include "app/uninstall_entry.h"
 #include "app/uninstall_log.h"
-#include "archive/packdefs.h"
+#include "archive/directory_walk.h"
 #include "components/shortcuts.h"
 
 namespace app {

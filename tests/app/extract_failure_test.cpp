@@ -18,7 +18,7 @@ const std::string ArchiveDamaged = "B\xB3\xB9" "d! Archiwum instalacyjne jest us
 
 TEST(ExtractFailureMessage, NamesTheFirstEntryAndCountsThemAll) {
     const FailedEntry crc{"Help\\b.txt", unzip::ExtractCrcMismatch};
-    const FailedEntry damaged{"", ziparchive::DamagedDirectoryResult, true};
+    const FailedEntry damaged{"", ziparchive::DamagedDirectoryResult, unzip::FailureReason::DirectoryDamaged, true};
     struct Case {
         std::vector<FailedEntry> failed;
         std::string message;

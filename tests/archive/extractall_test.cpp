@@ -15,7 +15,8 @@
 
 namespace ziparchive {
 void PrintTo(const FailedEntry& f, std::ostream* os) {
-    *os << "{" << f.Name << ", " << f.Result << (f.DirectoryDamaged ? ", directory damaged" : "") << "}";
+    *os << "{" << f.Name << ", " << f.Result << ", " << unzip::DescribeFailure(f.Reason)
+        << (f.DirectoryDamaged ? ", directory damaged" : "") << "}";
 }
 }  // namespace ziparchive
 
@@ -27,6 +28,7 @@ using testsupport::ToBytes;
 using testsupport::ZipBuilder;
 using testsupport::ZipItem;
 using namespace ziparchive;
+using Why = unzip::FailureReason;
 namespace fs = std::filesystem;
 
 class ExtractAllTest : public DriveTest {
@@ -96,7 +98,8 @@ TEST_F(ExtractAllTest, FailedEntryIsRecordedAndReportedAndTheRestExtracted) {
     zip.AddStored("a.txt", "alpha").Add(damaged).AddDeflated("c.txt", "charlie");
     zip.WriteTo(Host("d.zip"));
 
-    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"b.txt", unzip::ExtractCrcMismatch}}));
+    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"),
+              (std::vector<FailedEntry>{{"b.txt", unzip::ExtractCrcMismatch, Why::CrcMismatch}}));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(table[2], "T:\\out\\b.txt");
     EXPECT_EQ(Tree("out"), (std::vector<std::string>{"a.txt", "c.txt"}));
@@ -159,7 +162,8 @@ TEST_F(ExtractAllTest, UnsafeNamesAreNeitherExtractedNorRecorded) {
         count = 0;
         table.assign(3001, "");
 
-        EXPECT_EQ(Run("T:\\h.zip", "T:\\box\\in\\"), (std::vector<FailedEntry>{{walked, UnsafeNameResult}}));
+        EXPECT_EQ(Run("T:\\h.zip", "T:\\box\\in\\"),
+                  (std::vector<FailedEntry>{{walked, UnsafeNameResult, Why::UnsafeName}}));
         EXPECT_EQ(count, 1);
         EXPECT_EQ(table[1], "T:\\box\\in\\good.txt");
         EXPECT_EQ(Tree("box"), (std::vector<std::string>{"in", "in/good.txt"}));
@@ -192,24 +196,26 @@ TEST_F(ExtractAllTest, NamesFlaggedAsUtf8AreWrittenInWindows1250) {
         std::uint16_t flags;
         std::string name;      // as recorded and refused, Windows-1250
         std::string hostName;  // of the file made, as the host names it; empty when refused
-        int result;
+        unzip::ExtractOutcome expected;
     };
+    const unzip::ExtractOutcome undecodable = {UndecodableNameResult, Why::UndecodableName};
     const Case cases[] = {
         {"Polish letters and e acute", polish, 0x0800,
-         "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \x8C\x8F\xA5\xA3\xD3\xAF \xE9.txt", polish, 0},
-        {"e acute without the flag", "\xC3\xA9.txt", 0, "\xC3\xA9.txt", "\xC4\x82\xC2\xA9.txt", 0},
-        {"Polish letters without the flag", polish, 0, polish, plat::Cp1250ToUtf8(polish), 0},
-        {"ASCII", "docs/read me.txt", 0x0800, "docs\\read me.txt", "docs/read me.txt", 0},
+         "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \x8C\x8F\xA5\xA3\xD3\xAF \xE9.txt", polish, {}},
+        {"e acute without the flag", "\xC3\xA9.txt", 0, "\xC3\xA9.txt", "\xC4\x82\xC2\xA9.txt", {}},
+        {"Polish letters without the flag", polish, 0, polish, plat::Cp1250ToUtf8(polish), {}},
+        {"ASCII", "docs/read me.txt", 0x0800, "docs\\read me.txt", "docs/read me.txt", {}},
         {"241 characters of 481 bytes", z120 + "/" + z120, 0x0800,
-         std::string(120, '\xBF') + "\\" + std::string(120, '\xBF'), z120 + "/" + z120, 0},
-        {"a cut sequence", "bad\xC3.txt", 0x0800, "bad?.txt", "", UndecodableNameResult},
-        {"a byte that starts no character", "bad\xFF.txt", 0x0800, "bad?.txt", "", UndecodableNameResult},
-        {"an overlong slash", "..\xC0\xAF" "evil.txt", 0x0800, "..?evil.txt", "", UndecodableNameResult},
-        {"CJK characters", "\xE6\xBC\xA2\xE5\xAD\x97.txt", 0x0800, "??.txt", "", UndecodableNameResult},
-        {"an emoji", "smile\xF0\x9F\x98\x80.txt", 0x0800, "smile?.txt", "", UndecodableNameResult},
-        {"a Polish name that leaves the folder", "../\xC5\xBC.txt", 0x0800, "..\\\xBF.txt", "", UnsafeNameResult},
+         std::string(120, '\xBF') + "\\" + std::string(120, '\xBF'), z120 + "/" + z120, {}},
+        {"a cut sequence", "bad\xC3.txt", 0x0800, "bad?.txt", "", undecodable},
+        {"a byte that starts no character", "bad\xFF.txt", 0x0800, "bad?.txt", "", undecodable},
+        {"an overlong slash", "..\xC0\xAF" "evil.txt", 0x0800, "..?evil.txt", "", undecodable},
+        {"CJK characters", "\xE6\xBC\xA2\xE5\xAD\x97.txt", 0x0800, "??.txt", "", undecodable},
+        {"an emoji", "smile\xF0\x9F\x98\x80.txt", 0x0800, "smile?.txt", "", undecodable},
+        {"a Polish name that leaves the folder", "../\xC5\xBC.txt", 0x0800, "..\\\xBF.txt", "",
+         {UnsafeNameResult, Why::UnsafeName}},
         {"253 characters, too long behind the target", z126 + "/" + z126, 0x0800,
-         std::string(126, '\xBF') + "\\" + std::string(126, '\xBF'), "", PathTooLongResult},
+         std::string(126, '\xBF') + "\\" + std::string(126, '\xBF'), "", {PathTooLongResult, Why::PathTooLong}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,8 +229,9 @@ TEST_F(ExtractAllTest, NamesFlaggedAsUtf8AreWrittenInWindows1250) {
         count = 0;
         table.assign(3001, "");
 
-        if (c.result != 0) {
-            EXPECT_EQ(Run("T:\\u.zip", "T:\\out\\"), (std::vector<FailedEntry>{{c.name, c.result}}));
+        if (c.expected.Result != 0) {
+            EXPECT_EQ(Run("T:\\u.zip", "T:\\out\\"),
+                      (std::vector<FailedEntry>{{c.name, c.expected.Result, c.expected.Reason}}));
             EXPECT_EQ(count, 0);
             EXPECT_EQ(Tree("out"), std::vector<std::string>{});
         } else {
@@ -245,7 +252,7 @@ TEST_F(ExtractAllTest, FullPathOver259CharactersFailsCleanly) {
     zip.AddStored(fits, "fits").AddStored(tooLong, "too long");
     zip.WriteTo(Host("l.zip"));
 
-    EXPECT_EQ(Run("T:\\l.zip", "T:\\L\\"), (std::vector<FailedEntry>{{tooLong, PathTooLongResult}}));
+    EXPECT_EQ(Run("T:\\l.zip", "T:\\L\\"), (std::vector<FailedEntry>{{tooLong, PathTooLongResult, Why::PathTooLong}}));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(table[1].size(), 259u);
     EXPECT_EQ(Tree("L"), std::vector<std::string>{fits});
@@ -257,8 +264,8 @@ TEST_F(ExtractAllTest, EntriesBeyondTheTableLimitAreReportedNotWritten) {
     zip.WriteTo(Host("m.zip"));
     table[4] = "sentinel";
 
-    EXPECT_EQ(Run("T:\\m.zip", "T:\\out\\", 3),
-              (std::vector<FailedEntry>{{"e4", TableFullResult}, {"e5", TableFullResult}}));
+    EXPECT_EQ(Run("T:\\m.zip", "T:\\out\\", 3), (std::vector<FailedEntry>{{"e4", TableFullResult, Why::TableFull},
+                                                                          {"e5", TableFullResult, Why::TableFull}}));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(table[3], "T:\\out\\e3");
     EXPECT_EQ(table[4], "sentinel");
@@ -282,7 +289,8 @@ TEST_F(ExtractAllTest, FolderThatCannotBeMadeIsReported) {
     fs::create_directories(Host("out"));
     Write("out/blocker", ToBytes("a file in the way"));
 
-    EXPECT_EQ(Run("T:\\f.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"blocker\\", FolderNotMadeResult}}));
+    EXPECT_EQ(Run("T:\\f.zip", "T:\\out\\"),
+              (std::vector<FailedEntry>{{"blocker\\", FolderNotMadeResult, Why::FolderNotMade}}));
     EXPECT_EQ(count, 2);
     EXPECT_EQ(Content("out/after.txt"), "after");
 }
@@ -293,7 +301,8 @@ TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
     Bytes bytes = zip.Build();
     bytes[bytes.size() - 22 - 46 - 3] = 'X';  // signature of the last header
     Write("d.zip", bytes);
-    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult, true}}));
+    EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"),
+              (std::vector<FailedEntry>{{"", DamagedDirectoryResult, Why::DirectoryDamaged, true}}));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(Tree("out"), std::vector<std::string>{"one"});
 }
@@ -302,7 +311,8 @@ TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
 // walk takes the recorded position, meets no header there and lists nothing.
 TEST_F(ExtractAllTest, MisplacedDirectoryIsReportedAsDamaged) {
     fs::copy_file(testsupport::FixturePath("zip/bla-stored-dd.zip"), Host("f.zip"));
-    EXPECT_EQ(Run("T:\\f.zip", "T:\\f\\"), (std::vector<FailedEntry>{{"", DamagedDirectoryResult, true}}));
+    EXPECT_EQ(Run("T:\\f.zip", "T:\\f\\"),
+              (std::vector<FailedEntry>{{"", DamagedDirectoryResult, Why::DirectoryDamaged, true}}));
     EXPECT_EQ(count, 0);
 }
 
@@ -336,10 +346,10 @@ TEST_P(FixtureTest, ExtractsEveryEntryIntact) {
     fs::copy_file(source, Host("f.zip"));
     std::vector<FailedEntry> failed = Run("T:\\f.zip", "T:\\f\\");
 
-    ZipEntry entry;
+    DirectoryWalk walk;
     int files = 0;
-    for (int r = OpenFirstEntry("T:\\f.zip", entry); r == WalkEntry; r = ReadNextEntry(entry)) {
-        const std::string name = entry.Name;
+    for (int r = OpenFirstEntry("T:\\f.zip", walk); r == WalkEntry; r = ReadNextEntry(walk)) {
+        const std::string name = walk.Entry.Name;
         if (name.back() == '\\') continue;
         ++files;
         const auto host = plat::ToHostPath("T:\\f\\" + name);
@@ -349,8 +359,8 @@ TEST_P(FixtureTest, ExtractsEveryEntryIntact) {
             continue;
         }
         const Bytes data = testsupport::ReadFileBytes(*host);
-        EXPECT_EQ(data.size(), entry.Size) << name;
-        EXPECT_EQ(testsupport::Crc32(data), entry.Crc) << name;
+        EXPECT_EQ(data.size(), walk.Entry.Size) << name;
+        EXPECT_EQ(testsupport::Crc32(data), walk.Entry.Crc) << name;
     }
     EXPECT_GT(files, 0);
     EXPECT_EQ(failed.size(), GetParam().expected == 0 ? 0u : static_cast<std::size_t>(files));

@@ -189,39 +189,53 @@ struct HostileCase {
     std::vector<FailedEntry> failed;
 };
 
-std::vector<FailedEntry> BadData(std::initializer_list<const char*> names) {
+using Why = unzip::FailureReason;
+
+// The entries refused as damaged data, for one reason.
+std::vector<FailedEntry> BadData(Why reason, std::initializer_list<const char*> names) {
     std::vector<FailedEntry> out;
-    for (const char* n : names) out.push_back({n, unzip::ExtractBadData});
+    for (const char* n : names) out.push_back({n, unzip::ExtractBadData, reason});
     return out;
 }
 
 std::vector<FailedEntry> SharedHeaderFailures() {
-    std::vector<FailedEntry> out = BadData({"x.txt"});
+    std::vector<FailedEntry> out = BadData(Why::Overlap, {"x.txt"});
     for (int i = 1; i < 20; ++i)
-        out.push_back({"x" + std::to_string(i / 10) + std::to_string(i % 10) + ".txt", unzip::ExtractBadData});
+        out.push_back(
+            {"x" + std::to_string(i / 10) + std::to_string(i % 10) + ".txt", unzip::ExtractBadData, Why::Overlap});
     return out;
 }
 
 const HostileCase HostileCases[] = {
-    {"ForgedHeaderInsideAnotherEntry", ForgedHeaderInsideAnotherEntry, BadData({"cover.bin", "visible.txt"})},
-    {"DeclaredSmallInflatesLarge", DeclaredSmallInflatesLarge, BadData({"small.txt"})},
+    {"ForgedHeaderInsideAnotherEntry", ForgedHeaderInsideAnotherEntry,
+     BadData(Why::Overlap, {"cover.bin", "visible.txt"})},
+    {"DeclaredSmallInflatesLarge", DeclaredSmallInflatesLarge, BadData(Why::OutputOverrun, {"small.txt"})},
     {"ManyEntriesShareOneHeader", ManyEntriesShareOneHeader, SharedHeaderFailures()},
-    {"LocalNameDiffers", [] { return StoredMismatch([](Fields& f) { f.name = "b.txt"; }); }, BadData({"a.txt"})},
-    {"LocalNameLonger", [] { return StoredMismatch([](Fields& f) { f.name = "a.txt.exe"; }); }, BadData({"a.txt"})},
-    {"LocalMethodDiffers", [] { return StoredMismatch([](Fields& f) { f.method = 8; }); }, BadData({"a.txt"})},
-    {"LocalFlagsDiffer", [] { return StoredMismatch([](Fields& f) { f.flags = 0x0800; }); }, BadData({"a.txt"})},
-    // The same name in Windows-1250 without the UTF-8 flag: the flags disagree.
+    {"LocalNameDiffers", [] { return StoredMismatch([](Fields& f) { f.name = "b.txt"; }); },
+     BadData(Why::HeaderMismatch, {"a.txt"})},
+    {"LocalNameLonger", [] { return StoredMismatch([](Fields& f) { f.name = "a.txt.exe"; }); },
+     BadData(Why::HeaderMismatch, {"a.txt"})},
+    {"LocalMethodDiffers", [] { return StoredMismatch([](Fields& f) { f.method = 8; }); },
+     BadData(Why::HeaderMismatch, {"a.txt"})},
+    {"LocalFlagsDiffer", [] { return StoredMismatch([](Fields& f) { f.flags = 0x0800; }); },
+     BadData(Why::HeaderMismatch, {"a.txt"})},
+    // The same name in Windows-1250 without the UTF-8 flag: the flags disagree, and the
+    // shorter local name leaves the declared data reaching into the directory.
     {"LocalNameInAnotherEncoding",
-     [] { return Utf8NameMismatch([](Fields& f) { f.name = "\xE9.txt"; f.flags = 0; }); }, BadData({"\xE9.txt"})},
+     [] { return Utf8NameMismatch([](Fields& f) { f.name = "\xE9.txt"; f.flags = 0; }); },
+     BadData(Why::Overlap, {"\xE9.txt"})},
     {"LocalUtf8NameDiffers", [] { return Utf8NameMismatch([](Fields& f) { f.name = "\xC3\xB3.txt"; }); },
-     BadData({"\xE9.txt"})},
+     BadData(Why::HeaderMismatch, {"\xE9.txt"})},
     {"LocalUtf8NameMalformed", [] { return Utf8NameMismatch([](Fields& f) { f.name = "\xC3\xC3.txt"; }); },
-     BadData({"\xE9.txt"})},
-    {"LocalSizeDiffers", [] { return StoredMismatch([](Fields& f) { f.size = 5; }); }, BadData({"a.txt"})},
-    {"LocalPackedSizeDiffers", [] { return StoredMismatch([](Fields& f) { f.packed = 5; }); }, BadData({"a.txt"})},
-    {"LocalCrcDiffers", [] { return StoredMismatch([](Fields& f) { f.crc ^= 1; }); }, BadData({"a.txt"})},
-    {"DataBeyondTheEnd", DataBeyondTheEnd, BadData({"long.txt"})},
-    {"HeaderBeyondTheEnd", HeaderBeyondTheEnd, BadData({"far.txt"})},
+     BadData(Why::HeaderMismatch, {"\xE9.txt"})},
+    {"LocalSizeDiffers", [] { return StoredMismatch([](Fields& f) { f.size = 5; }); },
+     BadData(Why::HeaderMismatch, {"a.txt"})},
+    {"LocalPackedSizeDiffers", [] { return StoredMismatch([](Fields& f) { f.packed = 5; }); },
+     BadData(Why::HeaderMismatch, {"a.txt"})},
+    {"LocalCrcDiffers", [] { return StoredMismatch([](Fields& f) { f.crc ^= 1; }); },
+     BadData(Why::HeaderMismatch, {"a.txt"})},
+    {"DataBeyondTheEnd", DataBeyondTheEnd, BadData(Why::Overlap, {"long.txt"})},
+    {"HeaderBeyondTheEnd", HeaderBeyondTheEnd, BadData(Why::Overlap, {"far.txt"})},
 };
 
 // Every file below the drive outside the target, with its content.
@@ -428,7 +442,7 @@ TEST_F(DriveTest, EmptyAndZeroLeadingNamesAreUnsafeNotDamage) {
     std::int32_t count = 0;
     std::string current;
     EXPECT_EQ(ExtractAll("T:\\n.zip", "T:\\out\\", table, 3000, count, current),
-              (std::vector<FailedEntry>{{"", UnsafeNameResult}, {"", UnsafeNameResult}}));
+              (std::vector<FailedEntry>{{"", UnsafeNameResult, Why::UnsafeName}, {"", UnsafeNameResult, Why::UnsafeName}}));
     EXPECT_EQ(testsupport::ListTree(Host("out")), std::vector<std::string>{"fine.txt"});
 }
 

@@ -30,8 +30,8 @@ protected:
              hostPath});
         ASSERT_EQ(python.status, 0) << python.err;
     }
-    std::vector<ListedEntry> ListAll(ListResult expected) const {
-        std::vector<ListedEntry> list;
+    std::vector<ZipEntry> ListAll(ListResult expected) const {
+        std::vector<ZipEntry> list;
         EXPECT_EQ(ListEntries("T:\\z.zip", list), expected);
         return list;
     }

@@ -34,8 +34,8 @@ Bytes Filler(std::size_t n) { return Bytes(n, 'x'); }
 // Every name the walk yields, in order.
 std::vector<std::string> Walk(const std::string& path) {
     std::vector<std::string> names;
-    ZipEntry entry;
-    for (int r = OpenFirstEntry(path, entry); r == WalkEntry; r = ReadNextEntry(entry)) names.push_back(entry.Name);
+    DirectoryWalk walk;
+    for (int r = OpenFirstEntry(path, walk); r == WalkEntry; r = ReadNextEntry(walk)) names.push_back(walk.Entry.Name);
     return names;
 }
 
@@ -51,10 +51,10 @@ class OpenFirstEntryTest : public DriveTest, public ::testing::WithParamInterfac
 
 TEST_P(OpenFirstEntryTest, AnswersByTheEndRecord) {
     Write("t.zip", GetParam().file);
-    ZipEntry entry;
-    EXPECT_EQ(OpenFirstEntry(Win("t.zip"), entry), GetParam().expected);
+    DirectoryWalk walk;
+    EXPECT_EQ(OpenFirstEntry(Win("t.zip"), walk), GetParam().expected);
     if (GetParam().expected != WalkEntry) {
-        EXPECT_EQ(entry.Buffer, nullptr);
+        EXPECT_EQ(walk.Buffer, nullptr);
     }
 }
 
@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(DriveTest, MissingFileIsUnreadable) {
-    ZipEntry entry;
-    EXPECT_EQ(OpenFirstEntry(Win("none.zip"), entry), WalkUnreadable);
+    DirectoryWalk walk;
+    EXPECT_EQ(OpenFirstEntry(Win("none.zip"), walk), WalkUnreadable);
 }
 
 // Archive comments put the end record at every distance from the end, across the
@@ -123,20 +123,20 @@ TEST_F(DriveTest, EntryFieldsComeFromTheCentralHeader) {
     zip.WriteTo(Host("f.zip"));
     const Bytes packed = testsupport::RawDeflate(dos.data);
 
-    ZipEntry entry;
-    ASSERT_EQ(OpenFirstEntry(Win("f.zip"), entry), WalkEntry);
-    EXPECT_STREQ(entry.Name, "a\\b\\c.txt");
-    EXPECT_EQ(entry.Attributes, 0x21);
-    EXPECT_EQ(entry.Method, 8);
-    EXPECT_EQ(entry.Flags, 2);
-    EXPECT_EQ(entry.DateTime, 0x12345678u);
-    EXPECT_EQ(entry.Crc, testsupport::Crc32(dos.data));
-    EXPECT_EQ(entry.Size, dos.data.size());
-    EXPECT_EQ(entry.PackedSize, packed.size());
-    EXPECT_EQ(entry.HeaderOffset, zip.HeaderOffsets()[0]);
-    ASSERT_EQ(ReadNextEntry(entry), WalkEntry);
-    EXPECT_EQ(entry.Attributes, 0) << "made on another host system";
-    EXPECT_EQ(entry.HeaderOffset, zip.HeaderOffsets()[1]);
+    DirectoryWalk walk;
+    ASSERT_EQ(OpenFirstEntry(Win("f.zip"), walk), WalkEntry);
+    EXPECT_EQ(walk.Entry.Name, "a\\b\\c.txt");
+    EXPECT_EQ(walk.Entry.Attributes, 0x21);
+    EXPECT_EQ(walk.Entry.Method, 8);
+    EXPECT_EQ(walk.Entry.Flags, 2);
+    EXPECT_EQ(walk.Entry.DateTime, 0x12345678u);
+    EXPECT_EQ(walk.Entry.Crc, testsupport::Crc32(dos.data));
+    EXPECT_EQ(walk.Entry.Size, dos.data.size());
+    EXPECT_EQ(walk.Entry.PackedSize, packed.size());
+    EXPECT_EQ(walk.Entry.HeaderOffset, zip.HeaderOffsets()[0]);
+    ASSERT_EQ(ReadNextEntry(walk), WalkEntry);
+    EXPECT_EQ(walk.Entry.Attributes, 0) << "made on another host system";
+    EXPECT_EQ(walk.Entry.HeaderOffset, zip.HeaderOffsets()[1]);
 }
 
 TEST_F(DriveTest, NamesAreCutAt259AndAtAZeroByte) {
@@ -183,15 +183,15 @@ TEST_F(DriveTest, NamesFlaggedAsUtf8AreDecoded) {
     }
     zip.WriteTo(Host("u.zip"));
 
-    ZipEntry entry;
-    int r = OpenFirstEntry(Win("u.zip"), entry);
+    DirectoryWalk walk;
+    int r = OpenFirstEntry(Win("u.zip"), walk);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(r, WalkEntry);
-        EXPECT_EQ(std::string(entry.Name), c.name);
-        EXPECT_EQ(entry.NameUndecodable, c.undecodable);
-        EXPECT_EQ(entry.NameLength, c.stored.size());
-        r = ReadNextEntry(entry);
+        EXPECT_EQ(walk.Entry.Name, c.name);
+        EXPECT_EQ(walk.Entry.NameUndecodable, c.undecodable);
+        EXPECT_EQ(walk.Entry.NameLength, c.stored.size());
+        r = ReadNextEntry(walk);
     }
     EXPECT_EQ(r, WalkEnd);
 }
@@ -209,13 +209,13 @@ TEST_F(DriveTest, CommentsAndExtraFieldsAreSteppedOver) {
 
 TEST_F(DriveTest, AfterTheLastEntryTheDirectoryIsReleased) {
     Write("one.zip", OneEntry);
-    ZipEntry entry;
-    ASSERT_EQ(OpenFirstEntry(Win("one.zip"), entry), WalkEntry);
-    EXPECT_EQ(ReadNextEntry(entry), WalkEnd);
-    EXPECT_EQ(entry.Buffer, nullptr);
-    EXPECT_EQ(ReadNextEntry(entry), WalkNoDirectory);
-    CloseDirectory(entry);
-    CloseDirectory(entry);
+    DirectoryWalk walk;
+    ASSERT_EQ(OpenFirstEntry(Win("one.zip"), walk), WalkEntry);
+    EXPECT_EQ(ReadNextEntry(walk), WalkEnd);
+    EXPECT_EQ(walk.Buffer, nullptr);
+    EXPECT_EQ(ReadNextEntry(walk), WalkNoDirectory);
+    CloseDirectory(walk);
+    CloseDirectory(walk);
 }
 
 TEST_F(DriveTest, DamagedHeaderEndsTheWalkAfterTheEntriesBeforeIt) {
@@ -254,13 +254,13 @@ TEST_F(DriveTest, DirectoryOf63996BytesIsStreamed) {
     for (auto [size, held] : {std::pair{63995u, 63999u}, std::pair{63996u, 64000u}}) {
         SCOPED_TRACE(size);
         WriteDirectoryOfSize(Host("cap.zip"), size);
-        ZipEntry entry;
-        ASSERT_EQ(OpenFirstEntry(Win("cap.zip"), entry), WalkEntry);
-        EXPECT_EQ(entry.BufferSize, held);
-        EXPECT_STREQ(entry.Name, "a");
-        ASSERT_EQ(ReadNextEntry(entry), WalkEntry);
-        EXPECT_STREQ(entry.Name, "b");
-        EXPECT_EQ(ReadNextEntry(entry), WalkEnd);
+        DirectoryWalk walk;
+        ASSERT_EQ(OpenFirstEntry(Win("cap.zip"), walk), WalkEntry);
+        EXPECT_EQ(walk.BufferSize, held);
+        EXPECT_EQ(walk.Entry.Name, "a");
+        ASSERT_EQ(ReadNextEntry(walk), WalkEntry);
+        EXPECT_EQ(walk.Entry.Name, "b");
+        EXPECT_EQ(ReadNextEntry(walk), WalkEnd);
     }
 }
 
@@ -279,12 +279,12 @@ TEST_F(DriveTest, LargeDirectoryIsStreamedEntryByEntry) {
     }
     zip.WriteTo(Host("big.zip"));
 
-    ZipEntry entry;
+    DirectoryWalk walk;
     std::vector<std::string> names;
     std::size_t i = 0;
-    for (int r = OpenFirstEntry(Win("big.zip"), entry); r == WalkEntry; r = ReadNextEntry(entry), ++i) {
-        names.push_back(entry.Name);
-        ASSERT_EQ(entry.HeaderOffset, zip.HeaderOffsets()[i]);
+    for (int r = OpenFirstEntry(Win("big.zip"), walk); r == WalkEntry; r = ReadNextEntry(walk), ++i) {
+        names.push_back(walk.Entry.Name);
+        ASSERT_EQ(walk.Entry.HeaderOffset, zip.HeaderOffsets()[i]);
     }
     EXPECT_EQ(names, expected);
 }
@@ -323,13 +323,13 @@ TEST_F(DriveTest, IndependentWalksDoNotDisturbEachOther) {
     b.AddStored("b1", "").AddStored("b2", "");
     a.WriteTo(Host("a.zip"));
     b.WriteTo(Host("b.zip"));
-    ZipEntry x, y;
+    DirectoryWalk x, y;
     ASSERT_EQ(OpenFirstEntry(Win("a.zip"), x), WalkEntry);
     ASSERT_EQ(OpenFirstEntry(Win("b.zip"), y), WalkEntry);
     ASSERT_EQ(ReadNextEntry(x), WalkEntry);
     ASSERT_EQ(ReadNextEntry(y), WalkEntry);
-    EXPECT_STREQ(x.Name, "a2");
-    EXPECT_STREQ(y.Name, "b2");
+    EXPECT_EQ(x.Entry.Name, "a2");
+    EXPECT_EQ(y.Entry.Name, "b2");
 }
 
 // --- Detection ---------------------------------------------------------------------------------
@@ -393,9 +393,9 @@ TEST_F(DriveTest, SelfExtractorIsWalkedWithAbsoluteOffsets) {
     zip.Prefix(Executable(3, 100, 2000, 1124)).AddStored("inside.txt", "x");
     zip.WriteTo(Host("setup.exe"));
     EXPECT_TRUE(DetectArchive(Win("setup.exe")));
-    ZipEntry entry;
-    ASSERT_EQ(OpenFirstEntry(Win("setup.exe"), entry), WalkEntry);
-    EXPECT_EQ(entry.HeaderOffset, 1124u);
+    DirectoryWalk walk;
+    ASSERT_EQ(OpenFirstEntry(Win("setup.exe"), walk), WalkEntry);
+    EXPECT_EQ(walk.Entry.HeaderOffset, 1124u);
 }
 
 TEST_F(DriveTest, FolderIsNoArchiveAndTheCurrentDirectoryStays) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kxfuzz::WriteHostFile(host + "/walk.zip", data, size);
     const std::string archive = kxfuzz::ScratchWin("walk.zip");
     try {
-        std::vector<ziparchive::ListedEntry> list;
+        std::vector<ziparchive::ZipEntry> list;
         ziparchive::ListEntries(archive, list);
         std::vector<std::string> names(3001);
         std::int32_t count = 0;

@@ -121,22 +121,22 @@ void CompareFastAndPlain(std::uint16_t method, const EntryInput& entry, unzip::D
                          unzip::Decoder& plain) {
     std::vector<std::uint8_t> fastOut, plainOut;
     std::vector<unzip::WriteRecord> fastWrites, plainWrites;
-    fast.State().WriteLog = &fastWrites;
-    plain.State().WriteLog = &plainWrites;
+    fast.Output().SetWriteLog(&fastWrites);
+    plain.Output().SetWriteLog(&plainWrites);
     const int fastResult = ExtractOne(method, entry, fast, &fastOut);
     const int plainResult = ExtractOne(method, entry, plain, &plainOut);
-    fast.State().WriteLog = nullptr;
-    plain.State().WriteLog = nullptr;
+    fast.Output().SetWriteLog(nullptr);
+    plain.Output().SetWriteLog(nullptr);
     if (fastResult < -1 || fastResult > 7) std::abort();  // every outcome is a result code
-    const unzip::DecoderState& a = fast.State();
-    const unzip::DecoderState& b = plain.State();
-    if (fastResult != plainResult || fastOut != plainOut || a.CrcRegister != b.CrcRegister ||
-        a.BytesConsumed != b.BytesConsumed || a.OutputWritten != b.OutputWritten ||
+    const unzip::CodecState& a = fast.State();
+    const unzip::CodecState& b = plain.State();
+    if (fastResult != plainResult || fastOut != plainOut || fast.Output().Crc() != plain.Output().Crc() ||
+        a.BytesConsumed != b.BytesConsumed || fast.Output().Written() != plain.Output().Written() ||
         fastWrites != plainWrites)
         std::abort();
     // Where the method stopped reading, when it ended well (a data descriptor is read from
     // there); how many of those bits sit in the accumulator may differ.
-    auto bitsTaken = [](const unzip::DecoderState& s) {
+    auto bitsTaken = [](const unzip::CodecState& s) {
         return (std::int64_t(s.BytesConsumed) - (s.InputLast + 1) + s.InputPos) * 8 - s.BitCount;
     };
     const bool methodEnded = fastResult == unzip::ExtractOk || fastResult == unzip::ExtractCrcMismatch;

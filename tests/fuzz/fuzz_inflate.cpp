@@ -17,9 +17,9 @@ using Trace = std::vector<std::pair<std::int32_t, std::int64_t>>;
 Trace ExtractTraced(const kxfuzz::EntryInput& entry, unzip::Decoder& decoder, std::vector<std::uint8_t>* written,
                     int& result) {
     Trace trace;
-    const unzip::DecoderState& s = decoder.State();
+    const unzip::CodecState& s = decoder.State();
     const plat::EventHooks previous =
-        plat::SetEventHooks({[&] { trace.emplace_back(s.BytesConsumed, s.OutputWritten + s.WindowFill); }, nullptr, nullptr});
+        plat::SetEventHooks({[&] { trace.emplace_back(s.BytesConsumed, decoder.Output().Written() + s.WindowFill); }, nullptr, nullptr});
     result = kxfuzz::ExtractOne(8, entry, decoder, written);
     plat::SetEventHooks(previous);
     return trace;
@@ -37,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Trace fastTrace = ExtractTraced(entry, fast, &fastOut, fastResult);
     const Trace byteWiseTrace = ExtractTraced(entry, byteWise, &byteWiseOut, byteWiseResult);
     if (fastResult < -1 || fastResult > 7) std::abort();  // every outcome is a result code
-    const unzip::DecoderState& a = fast.State();
-    const unzip::DecoderState& b = byteWise.State();
-    if (fastResult != byteWiseResult || fastOut != byteWiseOut || a.CrcRegister != b.CrcRegister ||
+    const unzip::CodecState& a = fast.State();
+    const unzip::CodecState& b = byteWise.State();
+    if (fastResult != byteWiseResult || fastOut != byteWiseOut || fast.Output().Crc() != byteWise.Output().Crc() ||
         a.BytesConsumed != b.BytesConsumed || fastTrace != byteWiseTrace)
         std::abort();
     const bool methodSucceeded = fastResult == 0;
     // Bits of the entry's input taken so far; how many of them sit in the accumulator may differ.
-    auto bitsTaken = [](const unzip::DecoderState& s) {
+    auto bitsTaken = [](const unzip::CodecState& s) {
         return (std::int64_t(s.BytesConsumed) - (s.InputLast + 1) + s.InputPos) * 8 - s.BitCount;
     };
     if (methodSucceeded && bitsTaken(a) != bitsTaken(b)) std::abort();

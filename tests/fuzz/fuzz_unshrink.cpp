@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int copiesResult = kxfuzz::ExtractOne(1, entry, copies, &copiesOut);
     const int chainsResult = kxfuzz::ExtractOne(1, entry, chains, &chainsOut);
     if (copiesResult < -1 || copiesResult > 7) std::abort();  // every outcome is a result code
-    const unzip::DecoderState& a = copies.State();
-    const unzip::DecoderState& b = chains.State();
-    if (copiesResult != chainsResult || copiesOut != chainsOut || a.CrcRegister != b.CrcRegister ||
-        a.BytesConsumed != b.BytesConsumed || a.OutputWritten != b.OutputWritten)
+    const unzip::CodecState& a = copies.State();
+    const unzip::CodecState& b = chains.State();
+    if (copiesResult != chainsResult || copiesOut != chainsOut || copies.Output().Crc() != chains.Output().Crc() ||
+        a.BytesConsumed != b.BytesConsumed || copies.Output().Written() != chains.Output().Written())
         std::abort();
     return 0;
 }

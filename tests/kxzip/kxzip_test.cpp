@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 
 class KxzipTest : public ::testing::Test {
 protected:
-    // Runs kxzip with its scratch folders kept inside this test's folder.
-    ProcessResult Kxzip(const std::vector<std::string>& args) const {
+    // Runs kxzip with any temporary file kept inside this test's folder.
+    ProcessResult Kxzip(const std::vector<std::string>& args, const std::string& tmp = "tmp") const {
         fs::create_directories(dir_.Host("tmp"));
-        return testsupport::RunProcess(std::string(KX_BIN_DIR) + "/kxzip", args, {"TMPDIR=" + dir_.Host("tmp")});
+        return testsupport::RunProcess(std::string(KX_BIN_DIR) + "/kxzip", args, {"TMPDIR=" + dir_.Host(tmp)});
     }
     std::string Host(const std::string& name) const { return dir_.Host(name); }
     std::string Content(const std::string& name) const { return testsupport::ReadFileText(Host(name)); }
@@ -134,9 +134,65 @@ TEST_F(KxzipTest, TestReportsADamagedEntry) {
     ZipBuilder zip;
     zip.AddStored("a.txt", "alpha").Add(Damaged("b.txt")).AddStored("c.txt", "charlie");
     zip.WriteTo(Host("d.zip"));
-    const ProcessResult r = Kxzip({"test", Host("d.zip")});
-    EXPECT_EQ(r.status, 1);
+    // A test writes nothing: no temporary folder is needed, and none can be made here.
+    const ProcessResult r = Kxzip({"test", Host("d.zip")}, "d.zip");
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "0 a.txt\n1 b.txt\n0 c.txt\n");
+}
+
+// Every reason an entry is refused, as extract and test print it: the result code and
+// name on the standard output, the reason on the standard error.
+TEST_F(KxzipTest, EachRefusalIsPrintedWithItsReason) {
+    const std::string text = "content content content content";
+    struct Case {
+        const char* what;
+        ZipItem item;
+        const char* shown;  // the name as printed
+        int code;
+        const char* reason;
+        bool tested;  // test decodes the entry and meets the same refusal
+    };
+    std::vector<Case> cases = {
+        {"a name that leaves the folder", Item("../escape.txt", text), "..\\escape.txt", 4,
+         "its name would leave the target folder", false},
+        {"a CRC-32 that does not match", Damaged("crc.txt"), "crc.txt", 1, "CRC-32 does not match", true},
+        {"invalid deflate data", Item("bad.txt", text, 8), "bad.txt", 4, "damaged data", true},
+        {"a local header that disagrees", Item("local.txt", text), "local.txt", 4,
+         "its local header disagrees with the central directory", true},
+        {"more data than declared", Item("big.txt", text, 8), "big.txt", 4,
+         "its data gives more bytes than the directory declares", true},
+        {"a malformed UTF-8 name", Item("bad\xC3.txt", text), "bad?.txt", 8,
+         "a UTF-8 name that is malformed or has characters outside Windows-1250", true},
+        {"an unknown method", Item("m9.txt", text, 9), "m9.txt", 6, "compression method not supported", true},
+        {"an encrypted entry", Item("secret.txt", text), "secret.txt", 7, "encrypted", true},
+    };
+    cases[2].item.packed = Bytes(40, 0xFF);
+    cases[3].item.localPackedSize = 5;
+    cases[4].item.packed = testsupport::RawDeflate(ToBytes(text + text));
+    cases[5].item.flags = 0x0800;
+    cases[6].item.packed = ToBytes(text);
+    cases[7].item.flags = 0x0001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipBuilder zip;
+        zip.Add(c.item);
+        zip.WriteTo(Host("r.zip"));
+        const std::string line = std::to_string(c.code) + " " + c.shown + "\n";
+        const std::string reason = std::string("kxzip: ") + c.shown + ": " + c.reason + "\n";
+
+        const ProcessResult extracted = Kxzip({"extract", Host("r.zip"), "-d", Host("out")});
+        EXPECT_EQ(extracted.status, 1);
+        EXPECT_EQ(extracted.out, line);
+        EXPECT_NE(extracted.err.find(reason), std::string::npos) << extracted.err;
+
+        const ProcessResult tested = Kxzip({"test", Host("r.zip")});
+        if (c.tested) {
+            EXPECT_EQ(tested.out, line);
+            EXPECT_NE(tested.err.find(reason), std::string::npos) << tested.err;
+        } else {
+            EXPECT_EQ(tested.out, "0 " + std::string(c.shown) + "\n");
+        }
+    }
 }
 
 TEST_F(KxzipTest, ExtractWritesTheTreeAndReportsFailures) {

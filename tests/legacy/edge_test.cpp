@@ -113,12 +113,12 @@ TEST_F(LegacyTest, ShrunkOutputBeyondTheDeclaredSizeIsFoundAtTheSameByte) {
         testsupport::ZipBuilder zip;
         zip.Add(PackedItem(1, Bytes(data.begin(), data.begin() + std::ptrdiff_t(declared)), packed));
         zip.WriteTo(Host("over.zip"));
-        std::vector<ziparchive::ListedEntry> list;
+        std::vector<ziparchive::ZipEntry> list;
         ASSERT_EQ(ziparchive::ListEntries(Win("over.zip"), list), ziparchive::ListResult::Complete);
         EXPECT_EQ(decoder_.ExtractEntry(Win("over.zip").c_str(), Win("out.bin").c_str(), 0,
-                                        ziparchive::RecordOf(list.at(0))),
-                  unzip::ExtractBadData);
-        EXPECT_EQ(decoder_.State().OutputWritten, std::int64_t(declared / 767 + 1) * 767);
+                                        list.at(0)),
+                  (unzip::ExtractOutcome{unzip::ExtractBadData, unzip::FailureReason::OutputOverrun}));
+        EXPECT_EQ(decoder_.Output().Written(), std::int64_t(declared / 767 + 1) * 767);
         EXPECT_FALSE(std::filesystem::exists(Host("out.bin")));
     }
 }

@@ -37,10 +37,11 @@ class Fixture : public LegacyTest, public ::testing::WithParamInterface<FixtureC
 TEST_P(Fixture, EveryEntryExtractsWithItsRecordedSize) {
     const FixtureCase& c = GetParam();
     const std::string archive = WinOfHost(FixtureDir + c.file);
-    ziparchive::ZipEntry entry;
-    int walk = ziparchive::OpenFirstEntry(archive, entry);
+    ziparchive::DirectoryWalk walk;
+    const unzip::ZipEntry& entry = walk.Entry;
+    int step = ziparchive::OpenFirstEntry(archive, walk);
     int files = 0;
-    for (; walk == ziparchive::WalkEntry; walk = ziparchive::ReadNextEntry(entry)) {
+    for (; step == ziparchive::WalkEntry; step = ziparchive::ReadNextEntry(walk)) {
         const std::string name = entry.Name;
         if (!name.empty() && name.back() == '\\') continue;
         ++files;

@@ -100,9 +100,9 @@ TEST_P(FastAndPlain, AgreeOnEveryWrite) {
         for (const bool fast : {false, true}) {
             decoder_.SetFastExplode(fast);
             decoder_.SetFastUnreduce(fast);
-            decoder_.State().WriteLog = &writes[fast];
+            decoder_.Output().SetWriteLog(&writes[fast]);
             e[fast] = ExtractItem(PackedItem(codec.method, data, damaged, codec.flags));
-            decoder_.State().WriteLog = nullptr;
+            decoder_.Output().SetWriteLog(nullptr);
             consumed[fast] = decoder_.State().BytesConsumed;
         }
         decoder_.SetFastExplode(true);

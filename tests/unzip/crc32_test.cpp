@@ -8,7 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "support/zip_builder.h"
 #include "unzip/crc32.h"
+#include "unzip/crc_table.h"
 
 namespace {
 
@@ -74,5 +76,31 @@ TEST(Crc32, LongBlocksAndSpecialPatterns) {
     const std::uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(~unzip::Crc32Update(0xFFFFFFFFu, check, sizeof check), 0xCBF43926u);
 }
+
+// The running register over an entry written in blocks, split anywhere.
+std::uint32_t CrcOf(const testsupport::Bytes& data, std::size_t split) {
+    std::uint32_t reg = unzip::Crc32Update(0xFFFFFFFFu, data.data(), split);
+    reg = unzip::Crc32Update(reg, data.data() + split, data.size() - split);
+    return ~reg;
+}
+
+TEST(Crc32, TableEqualsZlibTable) {
+    const z_crc_t* reference = get_crc_table();
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(unzip::CrcTable[i], reference[i]) << i;
+}
+
+TEST(Crc32, MatchesZipCrcOverBlocks) {
+    const testsupport::Bytes check = testsupport::ToBytes("123456789");
+    EXPECT_EQ(CrcOf(check, 4), 0xCBF43926u);
+    EXPECT_EQ(CrcOf({}, 0), 0u);
+
+    testsupport::Bytes data(100000);
+    std::uint32_t x = 12345;
+    for (auto& b : data) b = static_cast<std::uint8_t>((x = x * 1103515245 + 12345) >> 16);
+    for (std::size_t split : {std::size_t(0), std::size_t(1), std::size_t(777), data.size()})
+        EXPECT_EQ(CrcOf(data, split), testsupport::Crc32(data)) << split;
+}
+
+TEST(Crc32, EmptyBlockLeavesRegister) { EXPECT_EQ(unzip::Crc32Update(0x12345678u, nullptr, 0), 0x12345678u); }
 
 }  // namespace

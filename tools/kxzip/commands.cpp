@@ -1,8 +1,6 @@
 #include "tools/kxzip/commands.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <vector>
 
 #include "archive/extractall.h"
@@ -26,8 +24,8 @@ void Fail(const std::string& shownName, const char* what) {
 // Whether the walk can start: an archive without entries is fine, a file that is not an
 // archive or whose directory cannot be found is an error (reported here).
 bool CanWalk(const std::string& archive, const std::string& shownName) {
-    ZipEntry entry;
-    const int first = OpenFirstEntry(archive, entry);
+    DirectoryWalk walk;
+    const int first = OpenFirstEntry(archive, walk);
     if (first == WalkNoDirectory) return true;  // no entries at all
     if (!DetectArchive(archive)) {
         Fail(shownName, "not a ZIP archive");
@@ -40,35 +38,14 @@ bool CanWalk(const std::string& archive, const std::string& shownName) {
     return true;
 }
 
-// A host folder for test extractions, removed with its content when done.
-class ScratchFolder {
-public:
-    // A new folder of a random name (create_directory answers false for one that exists).
-    ScratchFolder() {
-        std::error_code ec;
-        const auto base = std::filesystem::temp_directory_path(ec);
-        if (ec) return;
-        std::mt19937_64 random{std::random_device{}()};
-        for (int attempt = 0; attempt < 100 && host_.empty(); ++attempt) {
-            const auto folder = base / ("kxzip-" + std::to_string(random() % 1000000000000u));
-            if (std::filesystem::create_directory(folder, ec)) host_ = folder.string();
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!host_.empty()) std::filesystem::remove_all(host_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& Host() const { return host_; }
-
-private:
-    std::string host_;
-};
+// Why an entry failed, beside its result code on the standard output.
+void ExplainFailure(const std::string& name, unzip::FailureReason reason) {
+    std::fprintf(stderr, "kxzip: %s: %s\n", Printable(name).c_str(), unzip::DescribeFailure(reason));
+}
 
 // A walk that stopped before the end signature lost the entries behind the damage.
-bool ReportDamage(const ZipEntry& entry, const std::string& shownName, unsigned entries, bool empty) {
-    if (entry.EndReached || empty) return false;
+bool ReportDamage(const DirectoryWalk& walk, const std::string& shownName, unsigned entries, bool empty) {
+    if (walk.EndReached || empty) return false;
     std::fprintf(stderr, "kxzip: %s: central directory damaged after %u entries\n", shownName.c_str(), entries);
     return true;
 }
@@ -77,42 +54,39 @@ bool ReportDamage(const ZipEntry& entry, const std::string& shownName, unsigned 
 
 int List(const std::string& archive, const std::string& shownName) {
     if (!CanWalk(archive, shownName)) return ExitError;
-    ZipEntry entry;
+    DirectoryWalk walk;
     unsigned entries = 0;
-    int r = OpenFirstEntry(archive, entry);
+    int r = OpenFirstEntry(archive, walk);
     const bool empty = r == WalkNoDirectory;
-    for (; r == WalkEntry; r = ReadNextEntry(entry), ++entries)
-        std::printf("%u %u %u %08x %s\n", entry.Method, entry.Size, entry.PackedSize, entry.Crc,
-                    Printable(entry.Name).c_str());
-    return ReportDamage(entry, shownName, entries, empty) ? ExitEntriesFailed : ExitOk;
+    for (; r == WalkEntry; r = ReadNextEntry(walk), ++entries)
+        std::printf("%u %u %u %08x %s\n", walk.Entry.Method, walk.Entry.Size, walk.Entry.PackedSize, walk.Entry.Crc,
+                    Printable(walk.Entry.Name).c_str());
+    return ReportDamage(walk, shownName, entries, empty) ? ExitEntriesFailed : ExitOk;
 }
 
 int Test(const std::string& archive, const std::string& shownName) {
     if (!CanWalk(archive, shownName)) return ExitError;
-    ScratchFolder scratch;
-    const auto folder = scratch.Host().empty() ? std::nullopt : ToWindows(scratch.Host());
-    if (!folder) {
-        Fail(shownName, "cannot make a scratch folder");
-        return ExitError;
-    }
-    // Every entry goes to a file named by its position, so that its name plays no part.
-    std::vector<ListedEntry> entries;
+    // Every entry is decoded as extraction decodes it, its output only summed: its name
+    // plays no part, and nothing is written.
+    std::vector<ZipEntry> entries;
     const bool damaged = ListEntries(archive, entries) == ListResult::Damaged;
     bool allOk = true;
     unsigned index = 0;
-    for (const ListedEntry& entry : entries) {
-        const bool isFolder = !entry.Name.empty() && entry.Name.back() == '\\';
-        const std::string output = *folder + "\\" + std::to_string(index++) + (isFolder ? "\\" : "");
+    unzip::Decoder& decoder = unzip::ThisThreadDecoder();
+    for (const ZipEntry& entry : entries) {
+        ++index;
         // Refused as extraction refuses them: no decoding would make them extractable.
-        const int result = entry.NameUndecodable ? UndecodableNameResult
-                           : entry.Overlaps      ? OverlapResult
-                                                 : unzip::ThisThreadDecoder().ExtractEntry(
-                                                       archive.c_str(), output.c_str(), 0, RecordOf(entry));
-        std::printf("%d %s\n", result, Printable(entry.Name).c_str());
-        if (result != unzip::ExtractOk) allOk = false;
-        if (!isFolder) plat::RemoveFile(output);
+        const unzip::ExtractOutcome result =
+            entry.NameUndecodable ? unzip::ExtractOutcome{UndecodableNameResult, unzip::FailureReason::UndecodableName}
+            : entry.Overlaps      ? unzip::ExtractOutcome{OverlapResult, unzip::FailureReason::Overlap}
+                                  : decoder.TestEntry(archive.c_str(), entry);
+        std::printf("%d %s\n", result.Result, Printable(entry.Name).c_str());
+        if (result.Result != unzip::ExtractOk) {
+            ExplainFailure(entry.Name, result.Reason);
+            allOk = false;
+        }
     }
-    ZipEntry walk;
+    DirectoryWalk walk;
     const bool empty = OpenFirstEntry(archive, walk) == WalkNoDirectory;
     if (damaged && !empty) {
         std::fprintf(stderr, "kxzip: %s: central directory damaged after %u entries\n", shownName.c_str(), index);
@@ -124,7 +98,7 @@ int Test(const std::string& archive, const std::string& shownName) {
 int Extract(const std::string& archive, const std::string& shownName, const std::string& folder, unsigned threads) {
     // The directory is read once: the listing answers what CanWalk asks, but for a file
     // that is not recognised as an archive.
-    std::vector<ListedEntry> entries;
+    std::vector<ZipEntry> entries;
     int firstWalk = WalkNoDirectory;
     const ListResult listed = ListEntries(archive, entries, &firstWalk);
     if (listed == ListResult::NotArchive) {
@@ -148,6 +122,7 @@ int Extract(const std::string& archive, const std::string& shownName, const std:
             continue;
         }
         std::printf("%d %s\n", f.Result, Printable(f.Name).c_str());
+        ExplainFailure(f.Name, f.Reason);
         ++failedEntries;
     }
     if (failedEntries > 0) {

@@ -29,7 +29,7 @@ ZipItem Item(const std::string& name, std::uint16_t method, const Bytes& data) {
     return item;
 }
 
-class DriverTest : public EngineTest {
+class DecoderTest : public EngineTest {
 protected:
     // One-entry archive C:\a.zip; answers the header offset.
     std::int32_t Archive(ZipItem item) {
@@ -48,7 +48,7 @@ struct ResultCase {
     int expected;
 };
 
-TEST_F(DriverTest, HeaderResults) {
+TEST_F(DecoderTest, HeaderResults) {
     const ResultCase cases[] = {
         {"stored", 0, 0, 0, ExtractOk},
         {"deflated", 8, 0, 0, ExtractOk},
@@ -79,13 +79,13 @@ TEST_F(DriverTest, HeaderResults) {
     EXPECT_FALSE(decoder_.InUse());
 }
 
-TEST_F(DriverTest, MissingArchiveGivesReadFailureAndNoOutput) {
+TEST_F(DecoderTest, MissingArchiveGivesReadFailureAndNoOutput) {
     EXPECT_EQ(unzip::ExtractEntry("C:\\none.zip", "C:\\sub\\out.bin", 0, 0, 0, 0), ExtractReadFailed);
     EXPECT_FALSE(HostExists("sub"));
     EXPECT_FALSE(ThisThreadDecoder().InUse());
 }
 
-TEST_F(DriverTest, CrcMismatchLeavesNoFile) {
+TEST_F(DecoderTest, CrcMismatchLeavesNoFile) {
     for (std::uint16_t method : {0, 8}) {
         ZipItem item = Item("e", method, MakeContent(Content::Text, 5000));
         item.crc = 0x12345678;
@@ -96,7 +96,7 @@ TEST_F(DriverTest, CrcMismatchLeavesNoFile) {
 
 // A test of an entry runs the extraction's checks and writes nothing: no output file, no
 // folder, whatever the result.
-TEST_F(DriverTest, TestEntryChecksTheDataAndWritesNothing) {
+TEST_F(DecoderTest, TestEntryChecksTheDataAndWritesNothing) {
     const Bytes text = MakeContent(Content::Text, 70000);
     ZipItem badCrc = Item("Data/bad.txt", 8, text);
     badCrc.crc = 0x12345678;
@@ -121,9 +121,9 @@ TEST_F(DriverTest, TestEntryChecksTheDataAndWritesNothing) {
         ZipBuilder zip;
         zip.Add(c.item);
         WriteArchive(zip);
-        std::vector<ziparchive::ListedEntry> list;
+        std::vector<ziparchive::ZipEntry> list;
         ASSERT_EQ(ziparchive::ListEntries("C:\\a.zip", list), ziparchive::ListResult::Complete);
-        EXPECT_EQ(decoder_.TestEntry("C:\\a.zip", ziparchive::RecordOf(list.at(0))), c.expected);
+        EXPECT_EQ(decoder_.TestEntry("C:\\a.zip", list.at(0)).Result, c.expected);
         EXPECT_EQ(testsupport::ListTree(Host()), std::vector<std::string>{"a.zip"});
     }
     // The decoder extracts as before afterwards.
@@ -131,19 +131,19 @@ TEST_F(DriverTest, TestEntryChecksTheDataAndWritesNothing) {
     EXPECT_EQ(Output(), text);
 }
 
-TEST_F(DriverTest, EmptyStoredEntryGivesEmptyFile) {
+TEST_F(DecoderTest, EmptyStoredEntryGivesEmptyFile) {
     EXPECT_EQ(Extract(Archive(Item("e", 0, {}))), ExtractOk);
     ASSERT_TRUE(HostExists("out.bin"));
     EXPECT_TRUE(Output().empty());
 }
 
-TEST_F(DriverTest, LargeStoredEntryCopiesInBlocks) {
+TEST_F(DecoderTest, LargeStoredEntryCopiesInBlocks) {
     const Bytes data = MakeContent(Content::Binary, 100000, 8);
     EXPECT_EQ(Extract(Archive(Item("e", 0, data))), ExtractOk);
     EXPECT_EQ(Output(), data);
 }
 
-TEST_F(DriverTest, DataDescriptorsGiveTheCrc) {
+TEST_F(DecoderTest, DataDescriptorsGiveTheCrc) {
     const Bytes data = MakeContent(Content::Text, 70000, 6);
     for (std::uint16_t method : {0, 8}) {
         for (bool goodCrc : {true, false}) {
@@ -159,7 +159,7 @@ TEST_F(DriverTest, DataDescriptorsGiveTheCrc) {
     }
 }
 
-TEST_F(DriverTest, FolderEntriesMakeFoldersOnly) {
+TEST_F(DecoderTest, FolderEntriesMakeFoldersOnly) {
     const std::int32_t offset = Archive(Item("d/", 0, {}));
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", "C:\\one\\two\\", 0, offset, 0, 0), ExtractOk);
     EXPECT_TRUE(std::filesystem::is_directory(Host("one/two")));
@@ -168,7 +168,7 @@ TEST_F(DriverTest, FolderEntriesMakeFoldersOnly) {
     EXPECT_EQ(plat::GetCurrentDir(), "C:\\");
 }
 
-TEST_F(DriverTest, MissingFoldersAreMadeAndTheCurrentDirectoryStays) {
+TEST_F(DecoderTest, MissingFoldersAreMadeAndTheCurrentDirectoryStays) {
     std::filesystem::create_directories(Host("work"));
     ASSERT_EQ(plat::SetCurrentDir("C:\\work"), 0);
     ZipBuilder zip;
@@ -188,7 +188,7 @@ TEST_F(DriverTest, MissingFoldersAreMadeAndTheCurrentDirectoryStays) {
     EXPECT_EQ(plat::GetCurrentDir(), "C:\\work");
 }
 
-TEST_F(DriverTest, FolderThatCannotBeMadeFailsTheEntry) {
+TEST_F(DecoderTest, FolderThatCannotBeMadeFailsTheEntry) {
     std::ofstream(Host("blocker")) << "a file where a folder should go";
     const std::int32_t offset = Archive(Item("e", 0, ToBytes("x")));
     EXPECT_EQ(unzip::ExtractEntry("C:\\a.zip", "C:\\blocker\\sub\\f.txt", 0, offset, 0, 0), ExtractWriteFailed);
@@ -200,7 +200,7 @@ TEST_F(DriverTest, FolderThatCannotBeMadeFailsTheEntry) {
     EXPECT_FALSE(ThisThreadDecoder().InUse());
 }
 
-TEST_F(DriverTest, OutputPathsOverTheLimitFailCleanly) {
+TEST_F(DecoderTest, OutputPathsOverTheLimitFailCleanly) {
     const std::int32_t offset = Archive(Item("e", 0, ToBytes("x")));
     // "C:\" + four folders of 50 characters with their backslashes = 207; the name fills up.
     std::string folders = "C:\\";
@@ -218,7 +218,7 @@ TEST_F(DriverTest, OutputPathsOverTheLimitFailCleanly) {
     EXPECT_FALSE(ThisThreadDecoder().InUse());
 }
 
-TEST_F(DriverTest, TimeAndAttributesAreApplied) {
+TEST_F(DecoderTest, TimeAndAttributesAreApplied) {
     ZipItem item = Item("e", 8, ToBytes("stamped"));
     item.dosDateTime = (std::uint32_t(2001 - 1980) << 25 | 7u << 21 | 15u << 16) | (13u << 11 | 45u << 5 | 10u);
     const std::int32_t offset = Archive(item);
@@ -232,7 +232,7 @@ TEST_F(DriverTest, TimeAndAttributesAreApplied) {
 
 // The attributes given replace those of a file that the output overwrites; a file that
 // fails its check is removed before any are set.
-TEST_F(DriverTest, AttributesReplaceThoseOfAnOverwrittenFile) {
+TEST_F(DecoderTest, AttributesReplaceThoseOfAnOverwrittenFile) {
     ZipItem item = Item("e", 8, ToBytes("over and over and over"));
     const std::int32_t offset = Archive(item);
     const std::uint32_t kept = plat::AttrReadOnly | plat::AttrHidden | plat::AttrSystem;
@@ -260,7 +260,7 @@ TEST_F(DriverTest, AttributesReplaceThoseOfAnOverwrittenFile) {
     EXPECT_FALSE(HostExists("out.bin"));
 }
 
-TEST_F(DriverTest, ProgressMessagesFromZeroToHundred) {
+TEST_F(DecoderTest, ProgressMessagesFromZeroToHundred) {
     const Bytes data = MakeContent(Content::Binary, 200000, 3);
     const std::int32_t offset = Archive(Item("e", 8, data));
     std::vector<std::int16_t> seen;
@@ -276,14 +276,14 @@ TEST_F(DriverTest, ProgressMessagesFromZeroToHundred) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
-TEST_F(DriverTest, StoredCopyCanBeAborted) {
+TEST_F(DecoderTest, StoredCopyCanBeAborted) {
     const std::int32_t offset = Archive(Item("e", 0, MakeContent(Content::Binary, 200000, 3)));
     plat::SetEventHooks({nullptr, [](int) { return true; }, nullptr});
     EXPECT_EQ(Extract(offset, "out.bin", 0, 0, 0x1B), ExtractAborted);
     EXPECT_FALSE(HostExists("out.bin"));
 }
 
-TEST_F(DriverTest, CallFromAMessagePumpIsTurnedAwayByTheSameDecoder) {
+TEST_F(DecoderTest, CallFromAMessagePumpIsTurnedAwayByTheSameDecoder) {
     const Bytes data = MakeContent(Content::Text, 100000, 1);
     const std::int32_t offset = Archive(Item("e", 8, data));
     // The test's own decoder, and the thread's behind unzip::ExtractEntry.
@@ -299,7 +299,7 @@ TEST_F(DriverTest, CallFromAMessagePumpIsTurnedAwayByTheSameDecoder) {
         plat::SetEventHooks({[&] {
                                  nested.push_back(extract("other.bin"));
                                  // Even a stale tick: still busy.
-                                 decoder.State().LastPumpTick = plat::GetTickCount() - 120000;
+                                 decoder.Progress().SetLastPumpTick(plat::GetTickCount() - 120000);
                                  nested.push_back(extract("other.bin"));
                              },
                              nullptr, nullptr});
@@ -314,7 +314,7 @@ TEST_F(DriverTest, CallFromAMessagePumpIsTurnedAwayByTheSameDecoder) {
     }
 }
 
-TEST_F(DriverTest, AnotherDecoderRunsFromAMessagePumpAndTheFirstGoesOn) {
+TEST_F(DecoderTest, AnotherDecoderRunsFromAMessagePumpAndTheFirstGoesOn) {
     const Bytes data = MakeContent(Content::Text, 100000, 1);
     const std::int32_t offset = Archive(Item("e", 8, data));
     Decoder other;
@@ -336,7 +336,7 @@ TEST_F(DriverTest, AnotherDecoderRunsFromAMessagePumpAndTheFirstGoesOn) {
     EXPECT_FALSE(other.InUse());
 }
 
-TEST_F(DriverTest, GuardLeftByAnUncaughtErrorIsTakenOverAfterAMinute) {
+TEST_F(DecoderTest, GuardLeftByAnUncaughtErrorIsTakenOverAfterAMinute) {
     const std::int32_t offset = Archive(Item("e", 8, MakeContent(Content::Text, 50000, 1)));
     plat::SetEventHooks({[] { throw std::runtime_error("window procedure failed"); }, nullptr, nullptr});
     EXPECT_THROW(Extract(offset), std::runtime_error);
@@ -345,14 +345,14 @@ TEST_F(DriverTest, GuardLeftByAnUncaughtErrorIsTakenOverAfterAMinute) {
     plat::SetEventHooks({});
 
     EXPECT_EQ(Extract(offset), ExtractBusy);
-    decoder_.State().LastPumpTick = plat::GetTickCount() - 59000;
+    decoder_.Progress().SetLastPumpTick(plat::GetTickCount() - 59000);
     EXPECT_EQ(Extract(offset), ExtractBusy);
-    decoder_.State().LastPumpTick = plat::GetTickCount() - 61000;
+    decoder_.Progress().SetLastPumpTick(plat::GetTickCount() - 61000);
     EXPECT_EQ(Extract(offset), ExtractOk);
     EXPECT_FALSE(decoder_.InUse());
 }
 
-TEST_F(DriverTest, FailedDeletionOfPartialOutputIsRaised) {
+TEST_F(DecoderTest, FailedDeletionOfPartialOutputIsRaised) {
     ZipItem item = Item("e", 8, MakeContent(Content::Text, 50000, 1));
     item.packed = Bytes(20000, 0xFF);  // invalid data
     const std::int32_t offset = Archive(item);
@@ -408,7 +408,7 @@ std::vector<CentralEntry> CentralDirectory(const Bytes& zip) {
     return entries;
 }
 
-TEST_F(DriverTest, FixtureArchivesExtractWithTheirCrcAndSize) {
+TEST_F(DecoderTest, FixtureArchivesExtractWithTheirCrcAndSize) {
     int files = 0;
     for (const auto& fixture : std::filesystem::directory_iterator(std::string(KX_FIXTURES_DIR) + "/zip")) {
         const std::string name = fixture.path().filename().string();

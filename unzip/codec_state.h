@@ -1,15 +1,13 @@
-// The state of one decoder and the machinery that every method stands on: input
-// buffering, the bit reader, the output window with its running CRC-32, and keeping the
-// user interface alive. A Decoder (unzip/decoder.h) owns one and sets it up for each
-// entry; the methods read and write it directly, their hot loops through local copies.
-// The values stay from one entry to the next; each entry sets what it needs.
+// The state of one codec run and the machinery that every method stands on: input
+// buffering over a byte source, the bit reader and the output window written to a byte
+// sink. A Decoder (unzip/decoder.h) owns one and sets it up for each entry; the codecs
+// read and write it directly, their hot loops through local copies. The values stay from
+// one entry to the next; each entry sets what it needs.
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "platform/file.h"
-#include "unzip/archive_reader.h"
+#include "unzip/codec_io.h"
 
 namespace unzip {
 
@@ -22,23 +20,18 @@ inline constexpr std::uint16_t LowBitMask[17] = {0x0000, 0x0001, 0x0003, 0x0007,
                                                  0x003F, 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF,
                                                  0x0FFF, 0x1FFF, 0x3FFF, 0x7FFF, 0xFFFF};
 
-// One write to the output, for tests that compare two ways of decoding: its size and the
-// input read from the archive by then.
-struct WriteRecord {
-    std::uint16_t Size = 0;
-    std::int32_t Consumed = 0;
-    bool operator==(const WriteRecord&) const = default;
-};
-
 // Inflate's tables of the fixed code (unzip/inflate.cpp).
 struct FixedInflateCode;
 struct FixedInflateCodeDeleter {
     void operator()(FixedInflateCode* code) const;
 };
 
-struct DecoderState {
+struct CodecState {
+    ByteSource* Source = nullptr;  // the entry's data, from its first byte
+    ByteSink* Sink = nullptr;
+    InputListener* Listener = nullptr;
+
     // --- Input ---------------------------------------------------------------------------
-    ArchiveReader ArchiveFile;  // the archive, positioned at the entry's data
     std::uint8_t InputBuffer[InputBufferSize] = {};
     std::int16_t InputPos = 0;
     std::int32_t InputLast = -1;  // -1: empty, the next read refills
@@ -53,29 +46,17 @@ struct DecoderState {
     std::uint16_t EntryFlags = 0;
 
     // --- Output --------------------------------------------------------------------------
-    plat::File OutputFile;
     std::uint8_t* OutputWindow = nullptr;  // WindowSize bytes, zero-filled per entry
     std::uint16_t WindowFill = 0;
     // Inflate's fast loop only: the start of its linear buffer, along which the window
     // moves with what it held before its last write always right before it, so that
     // matches read without wrapping (unzip/inflate_codes.h).
     std::uint8_t* WindowHistory = nullptr;
-    std::uint32_t CrcRegister = 0xFFFFFFFFu;
-    // Output the entry may produce; beyond it WriteWindow fails and sets OutputOverrun.
-    // Negative: no limit (the entry was reached by its local header alone).
+    // Output the entry may produce, where the sink refuses more (negative: no limit).
+    // Unshrink writes its blocks so that the refusal comes at the same byte as always.
     std::int64_t OutputLimit = -1;
-    std::int64_t OutputWritten = 0;
-    bool OutputOverrun = false;
-    std::vector<WriteRecord>* WriteLog = nullptr;  // tests: every write is added (kept across entries)
-    // A test of the entry: its output is counted and summed, and written nowhere.
-    bool DiscardOutput = false;
 
-    // --- Progress and the user interface -------------------------------------------------
-    bool AbortFlag = false;
-    std::uint16_t NotifyWindow = 0;
-    std::int16_t NotifyId = 0;
-    std::int16_t LastPercent = 0;
-    std::uint32_t LastPumpTick = 0;  // 0 until the first pump
+    bool AbortFlag = false;  // the listener's last answer
 
     // Inflate's fast loop; off, every symbol goes through the byte-wise reader.
     bool FastInflate = true;
@@ -94,12 +75,12 @@ struct DecoderState {
     std::uint8_t ReadInputByte();
     void FetchBits(unsigned n);  // n <= 25
     void DropBits(unsigned n);
-    bool WriteWindow(std::uint16_t n);  // n up to WindowSize
-    bool WriteOutput(const std::uint8_t* block, std::uint16_t n);  // the same from elsewhere
-    void UpdateCrc(const std::uint8_t* block, std::uint32_t n);
-    void PumpMessages();
-    void ReportProgress();
-    // Input state as every method starts it: empty buffer, empty accumulator, empty window.
+    bool WriteWindow(std::uint16_t n) { return Sink->Write(OutputWindow, n); }  // n up to WindowSize
+    bool WriteOutput(const std::uint8_t* block, std::uint16_t n) { return Sink->Write(block, n); }
+    // Tells the listener that a block of input is done or due; keeps its answer.
+    void BetweenBlocks() { AbortFlag = Listener->BetweenBlocks(BytesConsumed, CompressedSize); }
+    // Input state as every codec starts it: nothing read, an empty buffer and
+    // accumulator, an empty window.
     void ResetInput();
 };
 

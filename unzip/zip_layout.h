@@ -1,12 +1,12 @@
-// Byte layout of the ZIP structures that the reader looks at (little-endian integers,
-// offsets from the start of each structure).
+// Byte layout of the ZIP structures that the directory walk and the entry extraction
+// look at (little-endian integers, offsets from the start of each structure).
 #pragma once
 #include <cstdint>
 #include <cstring>
 
 #include "unzip/little_endian.h"
 
-namespace ziparchive::layout {
+namespace unzip::layout {
 
 inline constexpr std::uint8_t LocalSignature[4] = {0x50, 0x4B, 0x03, 0x04};
 inline constexpr std::uint8_t CentralSignature[4] = {0x50, 0x4B, 0x01, 0x02};
@@ -26,6 +26,21 @@ inline constexpr unsigned Zip64LocatorRecordAt = 8;  // 8 bytes: file position o
 inline constexpr unsigned Zip64EndLength = 56;       // fixed part
 inline constexpr unsigned Zip64EndEntryCount = 32;   // 8 bytes: entries in the directory
 inline constexpr unsigned Zip64EndDirectoryStart = 48;  // 8 bytes
+
+// Local file header; the name and the extra field follow, then the entry's data.
+inline constexpr unsigned LocalLength = 30;      // fixed part
+inline constexpr unsigned LocalFlags = 6;        // 2
+inline constexpr unsigned LocalMethod = 8;       // 2
+inline constexpr unsigned LocalDateTime = 10;    // 4
+inline constexpr unsigned LocalCrc = 14;         // 4
+inline constexpr unsigned LocalPackedSize = 18;  // 4
+inline constexpr unsigned LocalSize = 22;        // 4
+inline constexpr unsigned LocalNameLength = 26;  // 2
+inline constexpr unsigned LocalExtraLength = 28;  // 2
+
+// General-purpose flags.
+inline constexpr std::uint16_t FlagEncrypted = 0x0001;
+inline constexpr std::uint16_t FlagDataDescriptor = 0x0008;  // CRC-32 and sizes follow the data
 
 // Central-directory file header.
 inline constexpr unsigned CentralLength = 46;       // fixed part; name, extra, comment follow
@@ -48,6 +63,7 @@ inline constexpr unsigned ExeLastPageBytes = 2;  // 2
 inline constexpr unsigned ExePages = 4;          // 2
 inline constexpr unsigned ExePageSize = 512;
 
+// For the readers that take the whole table in with a using-directive.
 using unzip::ReadLe16;
 using unzip::ReadLe32;
 using unzip::ReadLe64;
@@ -56,4 +72,4 @@ inline bool HasSignature(const std::uint8_t* p, const std::uint8_t (&signature)[
     return std::memcmp(p, signature, 4) == 0;
 }
 
-}  // namespace ziparchive::layout
+}  // namespace unzip::layout
