@@ -10,7 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   p7zip-full nsis wine64 fonts-wine liblnk-utils time
   libfltk1.3-dev libxcursor-dev libxinerama-dev fonts-liberation xvfb xdotool imagemagick x11-utils
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 libz-mingw-w64-dev
 )
 
 missing=()

@@ -1,9 +1,12 @@
-# Shared part of the mingw-w64 toolchains: the -posix compilers (the default thread model
-# has no std::mutex), static runtime libraries so that no DLL travels beside the program.
+# Shared part of the mingw-w64 toolchains: the -win32 compilers, static runtime libraries
+# so that no DLL travels beside the program. The runtime of the win32 thread model calls
+# Windows itself, where the posix model's brings a pthread library into every program,
+# threads or not; it has no std::thread, std::mutex or std::condition_variable, so the
+# programs start their threads through the platform layer (platform/parallel.h).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${KX_MINGW_PROCESSOR})
-set(CMAKE_C_COMPILER ${KX_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KX_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_C_COMPILER ${KX_MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${KX_MINGW_TRIPLE}-g++-win32)
 set(CMAKE_RC_COMPILER ${KX_MINGW_TRIPLE}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${KX_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -1,9 +1,11 @@
 // Decoders on two threads at once: each thread extracts its own archive, and the files
 // hold the bytes of the same extractions made one at a time.
+#include <atomic>
+#include <functional>
 #include <optional>
-#include <thread>
 
 #include "engine_fixture.h"
+#include "platform/parallel.h"
 #include "support/legacy/implode_encoder.h"
 #include "support/legacy/reduce_encoder.h"
 #include "support/legacy/shrink_encoder.h"
@@ -86,13 +88,17 @@ TEST_F(DecoderThreadsTest, TwoThreadsGiveTheBytesOfOneAtATime) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string folder = "together" + std::to_string(round) + "\\";
         std::vector<int> results[2];
-        std::thread own([&] {
-            Decoder decoder;
-            results[0] = ExtractEvery(archives[0], folder + archives[0].name, &decoder);
+        const std::function<void()> jobs[2] = {
+            [&] {
+                Decoder decoder;
+                results[0] = ExtractEvery(archives[0], folder + archives[0].name, &decoder);
+            },
+            [&] { results[1] = ExtractEvery(archives[1], folder + archives[1].name, nullptr); },
+        };
+        std::atomic<int> next{0};
+        plat::RunInParallel(2, [&] {
+            for (int job = next++; job < 2; job = next++) jobs[job]();
         });
-        std::thread threads([&] { results[1] = ExtractEvery(archives[1], folder + archives[1].name, nullptr); });
-        own.join();
-        threads.join();
         for (int a = 0; a < 2; ++a) {
             const Archive& archive = archives[a];
             SCOPED_TRACE(archive.name);
