@@ -20,11 +20,6 @@ namespace app {
 
 namespace {
 
-WindowRunner& Runner() {
-    static WindowRunner runner;
-    return runner;
-}
-
 }  // namespace
 
 Application::Application() : Title(text::AppTitle) {
@@ -87,8 +82,6 @@ void PrintUsage(TextOut& out) {
            "  6  a later version is installed and stays; nothing changed\n";
 }
 
-void SetWindowRunner(WindowRunner runner) { Runner() = std::move(runner); }
-
 namespace {
 
 // Where the start-up and the unattended mode report: the standard streams where they
@@ -141,7 +134,7 @@ void LogStart(const Options& options, ActionLog& log) {
     log.Write(line);
 }
 
-int RunInstaller(const Options& options, Reports& reports, ActionLog& log) {
+int RunInstaller(const Options& options, const WindowRunner& runWindows, Reports& reports, ActionLog& log) {
     TextOut& err = reports.Err();
     if (!options.Error.empty()) {
         err << "kodrix-setup: " << options.Error << "\n";
@@ -186,13 +179,13 @@ int RunInstaller(const Options& options, Reports& reports, ActionLog& log) {
     // A registry that fails while the installer runs ends it the same way, not with a crash.
     try {
         if (options.Silent) return RunSilent(options, reports.Out(), err, log);
-        if (!Runner()) {
+        if (!runWindows) {
             err << "kodrix-setup: the installer window is not there yet; install unattended with /S (see /?)\n";
             return ExitStartFailed;
         }
         Application application;
         application.Main->Installation.Log = &log;
-        return Runner()(application);
+        return runWindows(application);
     } catch (const plat::ERegistryException& error) {
         err << "kodrix-setup: " << plat::Cp1250ToUtf8(ErrorBoxText(text::RegistryTestError)) << "\n"
             << "kodrix-setup: " << error.what() << "\n";
@@ -203,12 +196,12 @@ int RunInstaller(const Options& options, Reports& reports, ActionLog& log) {
 
 }  // namespace
 
-int Main(const std::vector<std::string>& args) {
+int Main(const std::vector<std::string>& args, const WindowRunner& runWindows) {
     Options options = ParseOptions(args);
     options.LiveProgress = plat::StdoutIsTerminal();
     Reports reports;
     ActionLog log;
-    const int status = RunInstaller(options, reports, log);
+    const int status = RunInstaller(options, runWindows, reports, log);
     log.Write("exit status " + std::to_string(status));
     return status;
 }

@@ -37,9 +37,8 @@ void PrintUsage(TextOut& out);
 
 // The window toolkit's main loop over an application; none in a headless build.
 using WindowRunner = std::function<int(Application&)>;
-void SetWindowRunner(WindowRunner runner);
 
-// The whole program.
-int Main(const std::vector<std::string>& args);
+// The whole program; without a window runner only the unattended mode installs.
+int Main(const std::vector<std::string>& args, const WindowRunner& runWindows = {});
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/extract_failure.h"
 
 #include "app/texts.h"
+#include "platform/host_failure.h"
 
 namespace app {
 
@@ -20,26 +21,26 @@ std::string FillFields(std::string_view pattern, const std::vector<std::string_v
     return message;
 }
 
-const char* EntryFailureReason(int result) {
-    if (result == ziparchive::UndecodableNameResult)
-        return unzip::DescribeFailure(unzip::FailureReason::UndecodableName);
-    return unzip::DescribeFailure(unzip::ReasonOf(result));
-}
-
 std::string DescribeFailedEntry(const std::string& targetFolder, const ziparchive::FailedEntry& failed) {
-    if (failed.DirectoryDamaged) return std::string(text::TempArchive) + ": the archive's directory is damaged";
+    if (failed.DirectoryDamaged()) return std::string(text::TempArchive) + ": the archive's directory is damaged";
     const std::string path = targetFolder + failed.Name;
     if (path.size() > ziparchive::MaxPath)
         return path + ": " + std::to_string(path.size()) + " characters, more than the " +
                std::to_string(ziparchive::MaxPath) + " of a Windows path";
     const bool reasoned = failed.Reason != unzip::FailureReason::None;
-    return path + ": " + (reasoned ? unzip::DescribeFailure(failed.Reason) : EntryFailureReason(failed.Result));
+    return path + ": " + unzip::DescribeFailure(reasoned ? failed.Reason : unzip::ReasonOf(failed.Result));
+}
+
+std::string DescribeExtractFailure(const std::string& targetFolder, const std::vector<ziparchive::FailedEntry>& failed) {
+    for (auto entry = failed.rbegin(); entry != failed.rend(); ++entry)
+        if (!entry->Host.Reason.empty()) return plat::Describe(entry->Host);
+    return DescribeFailedEntry(targetFolder, failed.front());
 }
 
 std::string ExtractFailureMessage(const std::vector<ziparchive::FailedEntry>& failed) {
     const ziparchive::FailedEntry& first = failed.front();
     const std::string count = std::to_string(failed.size());
-    if (first.DirectoryDamaged) return FillFields(text::ArchiveDamaged, {count});
+    if (first.DirectoryDamaged()) return FillFields(text::ArchiveDamaged, {count});
     return FillFields(text::ExtractFailed, {first.Name, count});
 }
 

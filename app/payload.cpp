@@ -1,8 +1,6 @@
 // Unpacking the payload: extract-all unpacks the archive (already in "kodrix.tmp" in the
 // current folder) into the target folder and lists what it made, and the list goes into
 // the uninstall log, last entry first.
-#include <algorithm>
-#include <iterator>
 #include <unordered_map>
 
 #include "app/associations.h"
@@ -23,9 +21,27 @@ std::unordered_map<std::string, int> FailedPaths(const std::string& target,
                                                  const std::vector<ziparchive::FailedEntry>& failed) {
     std::unordered_map<std::string, int> paths;
     for (const ziparchive::FailedEntry& entry : failed)
-        if (!entry.DirectoryDamaged) ++paths[target + entry.Name];
+        if (!entry.DirectoryDamaged()) ++paths[target + entry.Name];
     return paths;
 }
+
+// Follows the extraction: the entry in hand for the window, and the names taken so far,
+// which an extraction cut short by an error still has to log.
+class NamesTaken final : public ziparchive::ExtractionListener {
+public:
+    NamesTaken(std::vector<std::string>& names, std::string& current, std::int32_t& count)
+        : names_(names), current_(current), count_(count) {}
+    void EntryTaken(const std::string& fullPath) override {
+        names_.push_back(fullPath);
+        current_ = fullPath;
+        ++count_;
+    }
+
+private:
+    std::vector<std::string>& names_;
+    std::string& current_;
+    std::int32_t& count_;
+};
 
 }  // namespace
 
@@ -38,20 +54,14 @@ void Installer::UnpackPayload() {
     extractedCount_ = 0;
     plat::ClearHostFailure();  // a failure noted before is not this extraction's
     observer_.ExtractionStarted();
-    // Extract-all's table: slot 0 unused, then one slot per name up to the limit.
-    std::vector<std::string> slots(NamesLimit + 1);
-    std::int32_t& count = extractedCount_;
-    auto keepNames = [&] {
-        const auto filled = slots.begin() + 1 + std::clamp<std::int32_t>(count, 0, NamesLimit);
-        names_.assign(std::make_move_iterator(slots.begin() + 1), std::make_move_iterator(filled));
-    };
+    NamesTaken taken(names_, currentItem_, extractedCount_);
     std::vector<ziparchive::FailedEntry> failed;
     try {
         failed = ziparchive::ExtractListed(text::TempArchive, payload_->Entries(), payload_->Listed(), targetFolder_,
-                                           slots, NamesLimit, count, currentItem_);
+                                           {.NameLimit = std::size_t{NamesLimit}, .Listener = &taken})
+                     .Failed;
     } catch (...) {
         // The entry in hand was not finished: its partial file goes, and so does its name.
-        keepNames();
         if (!names_.empty()) {
             if (names_.back().back() != '\\') plat::RemoveFile(names_.back());
             names_.pop_back();
@@ -63,18 +73,15 @@ void Installer::UnpackPayload() {
         }
         throw;
     }
-    keepNames();
     KeepMadeNames(failed);
     WriteNames();
     RecordFiles();
-    if (count >= NamesLimit && !failed.empty())
+    if (extractedCount_ >= NamesLimit && !failed.empty())
         failureDetail_ = targetFolder_ + ": more than " + std::to_string(NamesLimit) +
                          " entries, the most the uninstall log can record";
     for (const std::string& name : names_) NoteCp1250((name.back() == '\\' ? "folder: " : "file: ") + name);
     if (!failed.empty()) {
-        // The host's account of a failed write says more; a refused entry has none.
-        if (failureDetail_.empty() && plat::DescribeHostFailure().empty())
-            failureDetail_ = DescribeFailedEntry(targetFolder_, failed.front());
+        if (failureDetail_.empty()) failureDetail_ = DescribeExtractFailure(targetFolder_, failed);
         throw InstallError(ExtractFailureMessage(failed));
     }
 }

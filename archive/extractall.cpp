@@ -58,12 +58,10 @@ enum class Prepared { Failed, FolderDone, FileReady };
 struct Extraction {
     const std::string archive;
     const std::string& target;
-    std::span<std::string> slots;  // the usable part of the names table, slot 0 included
-    std::int32_t& count;
-    std::string& currentItem;
-    std::vector<FailedEntry>& failed;
-    // Folders of the file entries so far, each with the result of making it.
-    std::unordered_map<std::string, int> madeFolders = {};
+    const ExtractOptions& options;
+    ExtractionReport& report;
+    // Folders of the file entries so far, each with the outcome of making it.
+    std::unordered_map<std::string, unzip::ExtractOutcome> madeFolders = {};
     CurrentDirKeeper currentDir = {};
 
     // The entries one after the other, each finished before the next is looked at.
@@ -82,20 +80,12 @@ struct Extraction {
 
     // Names, folders and refusals first, in the archive's order; then the files' data on
     // several threads, each with its own decoder; the failures in the archive's order.
-    // The host's reason for a failure is kept per thread; each entry's is kept here and
-    // noted again on this thread in the archive's order, so that the last one is the
-    // last entry's as in the sequential run.
-    void OnThreads(const std::vector<ZipEntry>& list, unsigned threads) {
-        const plat::HostFailure before = plat::LastHostFailure();
+    void OnThreads(const std::vector<ZipEntry>& list) {
         std::vector<unzip::ExtractOutcome> results(list.size());
-        std::vector<plat::HostFailure> reasons(list.size());
         std::vector<std::string> paths(list.size());
         std::vector<std::size_t> files;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            plat::ClearHostFailure();
+        for (std::size_t i = 0; i < list.size(); ++i)
             if (Prepare(list[i], paths[i], results[i]) == Prepared::FileReady) files.push_back(i);
-            reasons[i] = plat::LastHostFailure();
-        }
 
         std::atomic<std::size_t> next{0};
         std::atomic<bool> failing{false};
@@ -106,67 +96,60 @@ struct Extraction {
                 ArchiveHold hold(*decoder);
                 for (std::size_t k = next++; k < files.size(); k = next++) {
                     const std::size_t i = files[k];
-                    plat::ClearHostFailure();
                     results[i] = decoder->ExtractEntry(archive.c_str(), paths[i].c_str(), 0, list[i]);
-                    if (results[i].Result != unzip::ExtractOk) reasons[i] = plat::LastHostFailure();
                 }
             } catch (...) {
                 if (!failing.exchange(true)) raised = std::current_exception();  // the first one
                 next = files.size();  // the others stop too
             }
         };
-        plat::RunInParallel(static_cast<unsigned>(std::min<std::size_t>(threads, files.size())), work);
+        plat::RunInParallel(static_cast<unsigned>(std::min<std::size_t>(options.Threads, files.size())), work);
         currentDir.Restore();
         if (raised) std::rethrow_exception(raised);
-        plat::ClearHostFailure();
-        if (!before.Reason.empty()) plat::NoteHostFailure(before.Path, before.Reason);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (results[i].Result == unzip::ExtractOk) continue;
-            Fail(list[i], results[i]);
-            if (!reasons[i].Reason.empty()) plat::NoteHostFailure(reasons[i].Path, reasons[i].Reason);
-        }
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (results[i].Result != unzip::ExtractOk) Fail(list[i], results[i]);
     }
 
-    // Checks the name, takes the entry's slot and makes its folders. A folder entry is
-    // then done; a file entry is ready to be decoded to fullPath.
+    // Checks the name, takes the entry and makes its folders. A folder entry is then
+    // done; a file entry is ready to be decoded to fullPath.
     Prepared Prepare(const ZipEntry& item, std::string& fullPath, unzip::ExtractOutcome& result) {
         using Why = unzip::FailureReason;
-        if (item.NameUndecodable) return Refuse(result, {UndecodableNameResult, Why::UndecodableName});
-        if (!IsSafeEntryName(item.Name)) return Refuse(result, {UnsafeNameResult, Why::UnsafeName});
-        if (item.Overlaps) return Refuse(result, {OverlapResult, Why::Overlap});
+        if (item.NameUndecodable) return Refuse(result, Why::UndecodableName);
+        if (!IsSafeEntryName(item.Name)) return Refuse(result, Why::UnsafeName);
+        if (item.Overlaps) return Refuse(result, Why::Overlap);
         fullPath = target + item.Name;
-        if (fullPath.size() > MaxPath) return Refuse(result, {PathTooLongResult, Why::PathTooLong});
-        if (count < 0 || count >= static_cast<std::int64_t>(slots.size()) - 1)
-            return Refuse(result, {TableFullResult, Why::TableFull});
-        ++count;
-        slots[count] = fullPath;
-        currentItem = fullPath;
+        if (fullPath.size() > MaxPath) return Refuse(result, Why::PathTooLong);
+        if (report.Names.size() >= options.NameLimit) return Refuse(result, Why::TableFull);
+        report.Names.push_back(fullPath);
+        if (options.Listener) options.Listener->EntryTaken(fullPath);
         if (fullPath.back() == '\\') {
-            MakeFolder(fullPath, result);
+            MakeFolders(fullPath, result);
             return Prepared::FolderDone;
         }
         // Each folder is made (and looked up) once, so that the engine never has to make
         // and enter it. Below the target no link is followed: an entry that meets one fails.
         const std::string_view folder = plat::FolderPart(fullPath);
-        auto [made, first] = madeFolders.try_emplace(std::string(folder), plat::IoOk);
-        if (first) made->second = plat::MakeFoldersBelow(target, folder);
-        if (made->second != plat::IoOk) return Refuse(result, FolderNotMade);
-        return Prepared::FileReady;
+        auto [made, first] = madeFolders.try_emplace(std::string(folder));
+        if (first) MakeFolders(folder, made->second);
+        result = made->second;
+        return result.Result == unzip::ExtractOk ? Prepared::FileReady : Prepared::Failed;
     }
 
-    static constexpr unzip::ExtractOutcome FolderNotMade = {FolderNotMadeResult, unzip::FailureReason::FolderNotMade};
-
-    static Prepared Refuse(unzip::ExtractOutcome& result, unzip::ExtractOutcome why) {
-        result = why;
+    static Prepared Refuse(unzip::ExtractOutcome& result, unzip::FailureReason why) {
+        result = unzip::Because(why);
         return Prepared::Failed;
     }
 
-    void MakeFolder(std::string_view fullPath, unzip::ExtractOutcome& result) const {
-        if (plat::MakeFoldersBelow(target, fullPath) != plat::IoOk) result = FolderNotMade;
+    // The folders up to path, below the target; a failure with the host's reason.
+    void MakeFolders(std::string_view path, unzip::ExtractOutcome& result) const {
+        plat::HostFailureWatch hostFailures;
+        if (plat::MakeFoldersBelow(target, path) == plat::IoOk) return;
+        result = unzip::Because(unzip::FailureReason::FolderNotMade);
+        result.Host = hostFailures.Last();
     }
 
-    void Fail(const ZipEntry& item, unzip::ExtractOutcome result) {
-        failed.push_back({.Name = item.Name, .Result = result.Result, .Reason = result.Reason});
+    void Fail(const ZipEntry& item, const unzip::ExtractOutcome& result) {
+        report.Failed.push_back({.Name = item.Name, .Result = result.Result, .Reason = result.Reason, .Host = result.Host});
     }
 };
 
@@ -199,31 +182,22 @@ std::string WithBackslash(std::string_view folder) {
     return target;
 }
 
-// The last slot of the names table that may be written.
-std::int32_t LastSlot(std::span<std::string> namesTable, std::int32_t limit) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(limit, 0, static_cast<std::int64_t>(namesTable.size()) - 1));
-}
-
 // The extraction of a listed archive into target (with its trailing backslash).
-std::vector<FailedEntry> ExtractFrom(std::string_view archivePath, const std::vector<ZipEntry>& list,
-                                     bool damaged, const std::string& target, std::span<std::string> namesTable,
-                                     std::int32_t lastSlot, std::int32_t& count, std::string& currentItem,
-                                     unsigned threads) {
-    std::vector<FailedEntry> failed;
+ExtractionReport ExtractFrom(std::string_view archivePath, const std::vector<ZipEntry>& list, bool damaged,
+                             const std::string& target, const ExtractOptions& options) {
+    ExtractionReport report;
     if (!list.empty()) {
-        Extraction run{std::string(archivePath), target, namesTable.first(lastSlot + 1), count, currentItem, failed};
-        if (threads <= 1)
+        Extraction run{std::string(archivePath), target, options, report};
+        if (options.Threads <= 1)
             run.InOrder(list);
         else
-            run.OnThreads(list, threads);
+            run.OnThreads(list);
     }
-    if (damaged)
-        failed.push_back({.Name = "",
-                          .Result = DamagedDirectoryResult,
-                          .Reason = unzip::FailureReason::DirectoryDamaged,
-                          .DirectoryDamaged = true});
-    return failed;
+    if (damaged) {
+        const unzip::ExtractOutcome why = unzip::Because(unzip::FailureReason::DirectoryDamaged);
+        report.Failed.push_back({.Name = "", .Result = why.Result, .Reason = why.Reason});
+    }
+    return report;
 }
 
 }  // namespace
@@ -240,25 +214,20 @@ ListResult ListEntries(std::string_view archivePath, std::vector<ZipEntry>& list
     return walk.EndReached ? ListResult::Complete : ListResult::Damaged;
 }
 
-std::vector<FailedEntry> ExtractAll(std::string_view archivePath, std::string_view targetFolder,
-                                    std::span<std::string> namesTable, std::int32_t limit,
-                                    std::int32_t& count, std::string& currentItem, unsigned threads) {
+ExtractionReport ExtractAll(std::string_view archivePath, std::string_view targetFolder,
+                            const ExtractOptions& options) {
     const std::string target = WithBackslash(targetFolder);
-    const std::int32_t lastSlot = LastSlot(namesTable, limit);
     MakeFolderPath(target);
     std::vector<ZipEntry> list;
     const bool damaged = ListEntries(archivePath, list) == ListResult::Damaged;
-    return ExtractFrom(archivePath, list, damaged, target, namesTable, lastSlot, count, currentItem, threads);
+    return ExtractFrom(archivePath, list, damaged, target, options);
 }
 
-std::vector<FailedEntry> ExtractListed(std::string_view archivePath, const std::vector<ZipEntry>& list,
-                                       ListResult listed, std::string_view targetFolder,
-                                       std::span<std::string> namesTable, std::int32_t limit,
-                                       std::int32_t& count, std::string& currentItem, unsigned threads) {
+ExtractionReport ExtractListed(std::string_view archivePath, const std::vector<ZipEntry>& list, ListResult listed,
+                               std::string_view targetFolder, const ExtractOptions& options) {
     const std::string target = WithBackslash(targetFolder);
     MakeFolderPath(target);
-    return ExtractFrom(archivePath, list, listed == ListResult::Damaged, target, namesTable,
-                       LastSlot(namesTable, limit), count, currentItem, threads);
+    return ExtractFrom(archivePath, list, listed == ListResult::Damaged, target, options);
 }
 
 }  // namespace ziparchive

@@ -10,17 +10,24 @@ namespace plat {
 namespace {
 
 thread_local HostFailure lastFailure;
+thread_local HostFailureWatch* innermostWatch = nullptr;
 
 }  // namespace
+
+HostFailureWatch::HostFailureWatch() : outer_(innermostWatch) { innermostWatch = this; }
+
+HostFailureWatch::~HostFailureWatch() { innermostWatch = outer_; }
 
 const HostFailure& LastHostFailure() { return lastFailure; }
 
 void ClearHostFailure() { lastFailure = {}; }
 
-std::string DescribeHostFailure() {
-    if (lastFailure.Reason.empty()) return {};
-    return lastFailure.Path + ": " + lastFailure.Reason;
+std::string Describe(const HostFailure& failure) {
+    if (failure.Reason.empty()) return {};
+    return failure.Path + ": " + failure.Reason;
 }
+
+std::string DescribeHostFailure() { return Describe(lastFailure); }
 
 std::string FailureReason(int ioResult) {
     return lastFailure.Reason.empty() ? IoErrorMessage(ioResult) : lastFailure.Reason;
@@ -39,6 +46,7 @@ void NoteHostFailure(std::string_view winPath, std::string reason) {
     const auto full = FullWindowsPath(winPath);
     lastFailure.Path = full ? *full : std::string(winPath);
     lastFailure.Reason = std::move(reason);
+    for (HostFailureWatch* watch = innermostWatch; watch; watch = watch->outer_) watch->last_ = lastFailure;
 }
 
 void NoteUnresolved(std::string_view winPath) {

@@ -19,7 +19,27 @@ const HostFailure& LastHostFailure();
 void ClearHostFailure();
 
 // "C:\Kodrix\Data: read-only file system"; empty when nothing failed.
-std::string DescribeHostFailure();
+std::string Describe(const HostFailure& failure);
+std::string DescribeHostFailure();  // of the last failure on this thread
+
+// Sees the failures noted on this thread while it lives, so that a task of many calls
+// hands its own failure on with its result; the thread's last failure is noted as
+// before. Watches nest: each sees what is noted while it lives.
+class HostFailureWatch {
+public:
+    HostFailureWatch();
+    ~HostFailureWatch();
+    HostFailureWatch(const HostFailureWatch&) = delete;
+    HostFailureWatch& operator=(const HostFailureWatch&) = delete;
+
+    // The last failure seen (empty fields when none was).
+    const HostFailure& Last() const { return last_; }
+
+private:
+    friend void NoteHostFailure(std::string_view winPath, std::string reason);
+    HostFailureWatch* outer_;
+    HostFailure last_;
+};
 
 // Why a call that answered ioResult failed: the host's reason when it noted one, else the
 // runtime's message for the code.

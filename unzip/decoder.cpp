@@ -176,7 +176,7 @@ ExtractOutcome Decoder::Extract(const Request& request, Call& call) {
     if (record) archive.LimitReadAhead(record->DataLimit);
     LocalHeader local;
     if (!ReadLocalHeader(archive, request.HeaderOffset, local))
-        return {ExtractBadData, FailureReason::HeaderMismatch};
+        return Because(FailureReason::HeaderMismatch);
 
     // The sizes and CRC-32 that the data must meet.
     CodecState& s = state_;
@@ -190,7 +190,7 @@ ExtractOutcome Decoder::Extract(const Request& request, Call& call) {
         std::size_t got = 0;
         if (archive.Read(localName.data(), localName.size(), got) != plat::IoOk || got < localName.size() ||
             !MatchesRecord(local, localName, *record))
-            return {ExtractBadData, FailureReason::HeaderMismatch};
+            return Because(FailureReason::HeaderMismatch);
         // The directory's sizes and CRC-32 stand, also when the local ones follow the data.
         s.CompressedSize = static_cast<std::int32_t>(record->PackedSize);
         s.UncompressedSize = static_cast<std::int32_t>(record->Size);
@@ -208,7 +208,7 @@ ExtractOutcome Decoder::Extract(const Request& request, Call& call) {
     std::string path = request.OutputPath;
     if (!discardOutput_) {
         if ((request.Attributes & AttrDirectory) && !path.empty() && path.back() != '\\') path += '\\';
-        if (path.size() > MaxPathLength) return {ExtractWriteFailed, FailureReason::PathTooLong};
+        if (path.size() > MaxPathLength) return Because(FailureReason::PathTooLong);
         const bool folderEntry = !path.empty() && path.back() == '\\';
         int created = folderEntry ? int(plat::IoPathNotFound) : output_.File().Create(path);
         if (created == plat::IoPathNotFound) {
@@ -229,7 +229,7 @@ ExtractOutcome Decoder::Extract(const Request& request, Call& call) {
     s.Sink = &output_;
     s.Listener = &progress_;
     ExtractOutcome decoded = Failed(Decode(local.Method, s));
-    if (output_.Overrun()) decoded = {ExtractBadData, FailureReason::OutputOverrun};
+    if (output_.Overrun()) decoded = Because(FailureReason::OutputOverrun);
     if (decoded.Result == ExtractOk && !record && (local.Flags & FlagDataDescriptor))
         expectedCrc = ReadDataDescriptor(s, local.Method);
     archive.Close();
@@ -269,10 +269,13 @@ ExtractOutcome Decoder::Guarded(const Request& request) {
     ExtractOutcome result;
     int deleteError;
     {
+        plat::HostFailureWatch hostFailures;
         InUseGuard guard(inUse_);
         Call call(*this);
         result = Extract(request, call);
         deleteError = call.DeleteError;
+        if (result.Reason == FailureReason::WriteFailed || result.Reason == FailureReason::ReadFailed)
+            result.Host = hostFailures.Last();
     }
     // Raised with the guard already clear.
     if (deleteError != plat::IoOk) throw plat::IoError(deleteError);

@@ -12,8 +12,34 @@ FailureReason ReasonOf(int result) {
     case ExtractAborted: return FailureReason::Aborted;
     case ExtractUnsupported: return FailureReason::Unsupported;
     case ExtractEncrypted: return FailureReason::Encrypted;
+    case UndecodableNameResult: return FailureReason::UndecodableName;
     default: return FailureReason::BadData;
     }
+}
+
+int ResultOf(FailureReason reason) {
+    using enum FailureReason;
+    switch (reason) {
+    case None: return ExtractOk;
+    case Busy: return ExtractBusy;
+    case CrcMismatch: return ExtractCrcMismatch;
+    case WriteFailed:
+    case PathTooLong:
+    case TableFull:
+    case FolderNotMade: return ExtractWriteFailed;
+    case ReadFailed: return ExtractReadFailed;
+    case BadData:
+    case HeaderMismatch:
+    case OutputOverrun:
+    case UnsafeName:
+    case Overlap:
+    case DirectoryDamaged: return ExtractBadData;
+    case Aborted: return ExtractAborted;
+    case Unsupported: return ExtractUnsupported;
+    case Encrypted: return ExtractEncrypted;
+    case UndecodableName: return UndecodableNameResult;
+    }
+    return ExtractBadData;
 }
 
 const char* DescribeFailure(FailureReason reason) {

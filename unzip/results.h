@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/host_failure.h"
+
 namespace unzip {
 
 enum ExtractResult : int {
@@ -40,15 +42,26 @@ enum class FailureReason : std::uint8_t {
     UndecodableName,   // 8: a UTF-8 name that Windows-1250 cannot hold
 };
 
+// Extract-all's own code for a name it cannot decode: none of the engine's codes says
+// so, and it has a number above theirs.
+inline constexpr int UndecodableNameResult = 8;
+
 // The one reason a bare result code stands for.
 FailureReason ReasonOf(int result);
+// The code a reason is answered with (the table above).
+int ResultOf(FailureReason reason);
 // A short phrase for messages: "CRC-32 does not match", "damaged data", ...
 const char* DescribeFailure(FailureReason reason);
 
 struct ExtractOutcome {
     int Result = ExtractOk;
     FailureReason Reason = FailureReason::None;
+    // For a failed write or read: the path and the host's own reason, when it gave one.
+    plat::HostFailure Host = {};
     bool operator==(const ExtractOutcome&) const = default;
 };
+
+// The outcome of a failure for this reason, with the code it is answered with.
+inline ExtractOutcome Because(FailureReason reason) { return {ResultOf(reason), reason}; }
 
 }  // namespace unzip

@@ -8,6 +8,5 @@
 #include "platform/command_line.h"
 
 int main(int argc, char** argv) {
-    app::SetWindowRunner(app::RunWindows);
-    return app::Main(plat::ProgramArguments(argc, argv));
+    return app::Main(plat::ProgramArguments(argc, argv), app::RunWindows);
 }

@@ -5,7 +5,7 @@
 
 namespace app {
 
-// The window runner for SetWindowRunner: 2 with a message on stderr when there is no
+// The window runner that the program passes to Main: 2 with a message on stderr when there is no
 // display, otherwise 0 when the main window has closed.
 int RunWindows(Application& application);
 

@@ -18,7 +18,7 @@ const std::string ArchiveDamaged = "B\xB3\xB9" "d! Archiwum instalacyjne jest us
 
 TEST(ExtractFailureMessage, NamesTheFirstEntryAndCountsThemAll) {
     const FailedEntry crc{"Help\\b.txt", unzip::ExtractCrcMismatch};
-    const FailedEntry damaged{"", ziparchive::DamagedDirectoryResult, unzip::FailureReason::DirectoryDamaged, true};
+    const FailedEntry damaged{"", unzip::ExtractBadData, unzip::FailureReason::DirectoryDamaged};
     struct Case {
         std::vector<FailedEntry> failed;
         std::string message;
@@ -31,8 +31,8 @@ TEST(ExtractFailureMessage, NamesTheFirstEntryAndCountsThemAll) {
         {{{"%s%d%%", unzip::ExtractCrcMismatch}}, EntryFailed + "%s%d%%" + Count + "1)!"},
         {{{"100%", unzip::ExtractCrcMismatch}}, EntryFailed + "100%" + Count + "1)!"},
         // An entry with an empty name is still an entry.
-        {{{"", ziparchive::UnsafeNameResult}}, EntryFailed + Count + "1)!"},
-        {{{"", ziparchive::UnsafeNameResult}, damaged}, EntryFailed + Count + "2)!"},
+        {{{"", unzip::ExtractBadData, unzip::FailureReason::UnsafeName}}, EntryFailed + Count + "1)!"},
+        {{{"", unzip::ExtractBadData, unzip::FailureReason::UnsafeName}, damaged}, EntryFailed + Count + "2)!"},
         // Only the marked record stands for a damaged directory.
         {{damaged}, ArchiveDamaged + "1)!"},
         {{crc, damaged}, EntryFailed + "Help\\b.txt" + Count + "2)!"},

@@ -1,4 +1,4 @@
-// Extract-all: the names table, failures handed back, unsafe names, limits, folders.
+// Extract-all: the names taken, failures handed back, unsafe names, limits, folders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,8 +15,9 @@
 
 namespace ziparchive {
 void PrintTo(const FailedEntry& f, std::ostream* os) {
-    *os << "{" << f.Name << ", " << f.Result << ", " << unzip::DescribeFailure(f.Reason)
-        << (f.DirectoryDamaged ? ", directory damaged" : "") << "}";
+    *os << "{" << f.Name << ", " << f.Result << ", " << unzip::DescribeFailure(f.Reason);
+    if (!f.Host.Reason.empty()) *os << ", " << plat::Describe(f.Host);
+    *os << "}";
 }
 }  // namespace ziparchive
 
@@ -31,10 +32,20 @@ using namespace ziparchive;
 using Why = unzip::FailureReason;
 namespace fs = std::filesystem;
 
+// Hears each entry as it is taken.
+struct TakenEntries final : ExtractionListener {
+    std::vector<std::string> paths;
+    void EntryTaken(const std::string& fullPath) override { paths.push_back(fullPath); }
+};
+
 class ExtractAllTest : public DriveTest {
 protected:
-    std::vector<FailedEntry> Run(const std::string& archive, const std::string& target, std::int32_t limit = 3000) {
-        return ExtractAll(archive, target, table, limit, count, current);
+    // The failures; names receives the names taken, and so does the listener.
+    std::vector<FailedEntry> Run(const std::string& archive, const std::string& target, std::size_t limit = 3000) {
+        heard.paths.clear();
+        ExtractionReport report = ExtractAll(archive, target, {.NameLimit = limit, .Listener = &heard});
+        names = std::move(report.Names);
+        return std::move(report.Failed);
     }
     std::string Content(const std::string& name) const { return testsupport::ReadFileText(Host(name)); }
     // The content of a file below a host folder, named in UTF-8 as either host shows it.
@@ -45,47 +56,37 @@ protected:
     // Every file and folder below a host folder, relative, with "/" separators.
     std::vector<std::string> Tree(const std::string& folder) const { return testsupport::ListTree(Host(folder)); }
 
-    std::vector<std::string> table = std::vector<std::string>(3001);
-    std::int32_t count = 0;
-    std::string current;
+    std::vector<std::string> names;
+    TakenEntries heard;
 };
 
 TEST_F(ExtractAllTest, RecordsEveryEntryInDirectoryOrder) {
     ZipBuilder zip;
     zip.AddFolder("docs/").AddDeflated("docs/a.txt", "alpha alpha alpha").AddStored("b.txt", "beta");
     zip.WriteTo(Host("a.zip"));
-    table[0] = "untouched";
 
     EXPECT_TRUE(Run("T:\\a.zip", "T:\\T\\").empty());
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(table[0], "untouched");
-    EXPECT_EQ(table[1], "T:\\T\\docs\\");
-    EXPECT_EQ(table[2], "T:\\T\\docs\\a.txt");
-    EXPECT_EQ(table[3], "T:\\T\\b.txt");
-    EXPECT_EQ(current, "T:\\T\\b.txt");
+    EXPECT_EQ(names, (std::vector<std::string>{"T:\\T\\docs\\", "T:\\T\\docs\\a.txt", "T:\\T\\b.txt"}));
+    EXPECT_EQ(heard.paths, names);
     EXPECT_EQ(Content("T/docs/a.txt"), "alpha alpha alpha");
     EXPECT_EQ(Content("T/b.txt"), "beta");
 }
 
-TEST_F(ExtractAllTest, CountGrowsFromWhereTheCallerLeftIt) {
+TEST_F(ExtractAllTest, TargetWithoutItsBackslashGainsOne) {
     ZipBuilder zip;
     zip.AddStored("one", "1").AddStored("two", "2");
     zip.WriteTo(Host("a.zip"));
-    count = 5;
-    EXPECT_TRUE(Run("T:\\a.zip", "T:\\x").empty()) << "a target without its backslash gains one";
-    EXPECT_EQ(count, 7);
-    EXPECT_EQ(table[6], "T:\\x\\one");
-    EXPECT_EQ(table[7], "T:\\x\\two");
-    EXPECT_EQ(table[5], "");
+    EXPECT_TRUE(Run("T:\\a.zip", "T:\\x").empty());
+    EXPECT_EQ(names, (std::vector<std::string>{"T:\\x\\one", "T:\\x\\two"}));
+    EXPECT_EQ(Content("x/two"), "2");
 }
 
 TEST_F(ExtractAllTest, FileThatIsNoArchiveOnlyMakesTheTarget) {
     Write("plain.txt", ToBytes("nothing to see here"));
     EXPECT_TRUE(Run("T:\\plain.txt", "T:\\one\\two\\").empty());
     EXPECT_TRUE(fs::is_directory(Host("one/two")));
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(current, "");
-    EXPECT_EQ(table[1], "");
+    EXPECT_EQ(names, std::vector<std::string>{});
+    EXPECT_EQ(heard.paths, std::vector<std::string>{});
 }
 
 TEST_F(ExtractAllTest, FailedEntryIsRecordedAndReportedAndTheRestExtracted) {
@@ -100,8 +101,8 @@ TEST_F(ExtractAllTest, FailedEntryIsRecordedAndReportedAndTheRestExtracted) {
 
     EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"),
               (std::vector<FailedEntry>{{"b.txt", unzip::ExtractCrcMismatch, Why::CrcMismatch}}));
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(table[2], "T:\\out\\b.txt");
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[1], "T:\\out\\b.txt");
     EXPECT_EQ(Tree("out"), (std::vector<std::string>{"a.txt", "c.txt"}));
 }
 
@@ -110,8 +111,8 @@ TEST_F(ExtractAllTest, LaterEntryOfTheSameNameWins) {
     zip.AddStored("same.txt", "first").AddDeflated("same.txt", "second");
     zip.WriteTo(Host("s.zip"));
     EXPECT_TRUE(Run("T:\\s.zip", "T:\\out\\").empty());
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(table[1], table[2]);
+    EXPECT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], names[1]);
     EXPECT_EQ(Content("out/same.txt"), "second");
 }
 
@@ -128,7 +129,7 @@ TEST_F(ExtractAllTest, RelativeArchivePathSurvivesMissingFolderEntries) {
     EXPECT_EQ(plat::GetCurrentDir(), "T:\\work");
     EXPECT_EQ(Tree("work/out"), (std::vector<std::string>{"other", "other/z.txt", "sub", "sub/deep", "sub/deep/x.txt",
                                                           "y.txt"}));
-    EXPECT_EQ(table[1], "out\\sub\\deep\\x.txt");
+    EXPECT_EQ(names[0], "out\\sub\\deep\\x.txt");
 }
 
 TEST_F(ExtractAllTest, SelfExtractorIsExtracted) {
@@ -159,13 +160,10 @@ TEST_F(ExtractAllTest, UnsafeNamesAreNeitherExtractedNorRecorded) {
         zip.WriteTo(Host("h.zip"));
         std::string walked = name;
         std::replace(walked.begin(), walked.end(), '/', '\\');
-        count = 0;
-        table.assign(3001, "");
 
         EXPECT_EQ(Run("T:\\h.zip", "T:\\box\\in\\"),
-                  (std::vector<FailedEntry>{{walked, UnsafeNameResult, Why::UnsafeName}}));
-        EXPECT_EQ(count, 1);
-        EXPECT_EQ(table[1], "T:\\box\\in\\good.txt");
+                  (std::vector<FailedEntry>{{walked, unzip::ExtractBadData, Why::UnsafeName}}));
+        EXPECT_EQ(names, std::vector<std::string>{"T:\\box\\in\\good.txt"});
         EXPECT_EQ(Tree("box"), (std::vector<std::string>{"in", "in/good.txt"}));
         fs::remove_all(Host("box"));
     }
@@ -177,7 +175,7 @@ TEST_F(ExtractAllTest, OddButHarmlessNamesAreExtracted) {
         zip.AddStored(name, "ok");
     zip.WriteTo(Host("o.zip"));
     EXPECT_TRUE(Run("T:\\o.zip", "T:\\out\\").empty());
-    EXPECT_EQ(count, 7);
+    EXPECT_EQ(names.size(), 7u);
 }
 
 // A name flagged as UTF-8 is written in Windows-1250 (which the host shows as UTF-8 again);
@@ -198,7 +196,7 @@ TEST_F(ExtractAllTest, NamesFlaggedAsUtf8AreWrittenInWindows1250) {
         std::string hostName;  // of the file made, as the host names it; empty when refused
         unzip::ExtractOutcome expected;
     };
-    const unzip::ExtractOutcome undecodable = {UndecodableNameResult, Why::UndecodableName};
+    const unzip::ExtractOutcome undecodable = {unzip::UndecodableNameResult, Why::UndecodableName};
     const Case cases[] = {
         {"Polish letters and e acute", polish, 0x0800,
          "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \x8C\x8F\xA5\xA3\xD3\xAF \xE9.txt", polish, {}},
@@ -213,9 +211,9 @@ TEST_F(ExtractAllTest, NamesFlaggedAsUtf8AreWrittenInWindows1250) {
         {"CJK characters", "\xE6\xBC\xA2\xE5\xAD\x97.txt", 0x0800, "??.txt", "", undecodable},
         {"an emoji", "smile\xF0\x9F\x98\x80.txt", 0x0800, "smile?.txt", "", undecodable},
         {"a Polish name that leaves the folder", "../\xC5\xBC.txt", 0x0800, "..\\\xBF.txt", "",
-         {UnsafeNameResult, Why::UnsafeName}},
+         {unzip::ExtractBadData, Why::UnsafeName}},
         {"253 characters, too long behind the target", z126 + "/" + z126, 0x0800,
-         std::string(126, '\xBF') + "\\" + std::string(126, '\xBF'), "", {PathTooLongResult, Why::PathTooLong}},
+         std::string(126, '\xBF') + "\\" + std::string(126, '\xBF'), "", {unzip::ExtractWriteFailed, Why::PathTooLong}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,18 +224,15 @@ TEST_F(ExtractAllTest, NamesFlaggedAsUtf8AreWrittenInWindows1250) {
         ZipBuilder zip;
         zip.Add(item);
         zip.WriteTo(Host("u.zip"));
-        count = 0;
-        table.assign(3001, "");
 
         if (c.expected.Result != 0) {
             EXPECT_EQ(Run("T:\\u.zip", "T:\\out\\"),
                       (std::vector<FailedEntry>{{c.name, c.expected.Result, c.expected.Reason}}));
-            EXPECT_EQ(count, 0);
+            EXPECT_EQ(names, std::vector<std::string>{});
             EXPECT_EQ(Tree("out"), std::vector<std::string>{});
         } else {
             EXPECT_EQ(Run("T:\\u.zip", "T:\\out\\"), std::vector<FailedEntry>{});
-            EXPECT_EQ(count, 1);
-            EXPECT_EQ(table[1], "T:\\out\\" + c.name);
+            EXPECT_EQ(names, std::vector<std::string>{"T:\\out\\" + c.name});
             EXPECT_EQ(ContentOfUtf8Name("out", c.hostName), "content");
         }
         fs::remove_all(Host("out"));
@@ -252,34 +247,24 @@ TEST_F(ExtractAllTest, FullPathOver259CharactersFailsCleanly) {
     zip.AddStored(fits, "fits").AddStored(tooLong, "too long");
     zip.WriteTo(Host("l.zip"));
 
-    EXPECT_EQ(Run("T:\\l.zip", "T:\\L\\"), (std::vector<FailedEntry>{{tooLong, PathTooLongResult, Why::PathTooLong}}));
-    EXPECT_EQ(count, 1);
-    EXPECT_EQ(table[1].size(), 259u);
+    EXPECT_EQ(Run("T:\\l.zip", "T:\\L\\"),
+              (std::vector<FailedEntry>{{tooLong, unzip::ExtractWriteFailed, Why::PathTooLong}}));
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].size(), 259u);
     EXPECT_EQ(Tree("L"), std::vector<std::string>{fits});
 }
 
-TEST_F(ExtractAllTest, EntriesBeyondTheTableLimitAreReportedNotWritten) {
+TEST_F(ExtractAllTest, EntriesBeyondTheNameLimitAreReportedNotWritten) {
     ZipBuilder zip;
     for (int i = 1; i <= 5; ++i) zip.AddStored("e" + std::to_string(i), "x");
     zip.WriteTo(Host("m.zip"));
-    table[4] = "sentinel";
 
-    EXPECT_EQ(Run("T:\\m.zip", "T:\\out\\", 3), (std::vector<FailedEntry>{{"e4", TableFullResult, Why::TableFull},
-                                                                          {"e5", TableFullResult, Why::TableFull}}));
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(table[3], "T:\\out\\e3");
-    EXPECT_EQ(table[4], "sentinel");
+    EXPECT_EQ(Run("T:\\m.zip", "T:\\out\\", 3),
+              (std::vector<FailedEntry>{{"e4", unzip::ExtractWriteFailed, Why::TableFull},
+                                        {"e5", unzip::ExtractWriteFailed, Why::TableFull}}));
+    EXPECT_EQ(names, (std::vector<std::string>{"T:\\out\\e1", "T:\\out\\e2", "T:\\out\\e3"}));
+    EXPECT_EQ(heard.paths, names);
     EXPECT_EQ(Tree("out"), (std::vector<std::string>{"e1", "e2", "e3"}));
-}
-
-TEST_F(ExtractAllTest, TableSmallerThanItsLimitIsNotOverrun) {
-    ZipBuilder zip;
-    for (int i = 1; i <= 4; ++i) zip.AddStored("e" + std::to_string(i), "x");
-    zip.WriteTo(Host("m.zip"));
-    std::vector<std::string> small(3);  // slots 0 to 2
-    EXPECT_EQ(ExtractAll("T:\\m.zip", "T:\\out\\", small, 3000, count, current).size(), 2u);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(small[2], "T:\\out\\e2");
 }
 
 TEST_F(ExtractAllTest, FolderThatCannotBeMadeIsReported) {
@@ -289,9 +274,14 @@ TEST_F(ExtractAllTest, FolderThatCannotBeMadeIsReported) {
     fs::create_directories(Host("out"));
     Write("out/blocker", ToBytes("a file in the way"));
 
-    EXPECT_EQ(Run("T:\\f.zip", "T:\\out\\"),
-              (std::vector<FailedEntry>{{"blocker\\", FolderNotMadeResult, Why::FolderNotMade}}));
-    EXPECT_EQ(count, 2);
+    const std::vector<FailedEntry> failed = Run("T:\\f.zip", "T:\\out\\");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].Name, "blocker\\");
+    EXPECT_EQ(failed[0].Result, unzip::ExtractWriteFailed);
+    EXPECT_EQ(failed[0].Reason, Why::FolderNotMade);
+    EXPECT_EQ(failed[0].Host.Path, "T:\\out\\blocker") << "the host's reason travels with the failure";
+    EXPECT_FALSE(failed[0].Host.Reason.empty());
+    EXPECT_EQ(names.size(), 2u);
     EXPECT_EQ(Content("out/after.txt"), "after");
 }
 
@@ -302,8 +292,8 @@ TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
     bytes[bytes.size() - 22 - 46 - 3] = 'X';  // signature of the last header
     Write("d.zip", bytes);
     EXPECT_EQ(Run("T:\\d.zip", "T:\\out\\"),
-              (std::vector<FailedEntry>{{"", DamagedDirectoryResult, Why::DirectoryDamaged, true}}));
-    EXPECT_EQ(count, 1);
+              (std::vector<FailedEntry>{{"", unzip::ExtractBadData, Why::DirectoryDamaged}}));
+    EXPECT_EQ(names.size(), 1u);
     EXPECT_EQ(Tree("out"), std::vector<std::string>{"one"});
 }
 
@@ -312,8 +302,8 @@ TEST_F(ExtractAllTest, DamagedDirectoryIsReportedAfterTheEntriesBeforeIt) {
 TEST_F(ExtractAllTest, MisplacedDirectoryIsReportedAsDamaged) {
     fs::copy_file(testsupport::FixturePath("zip/bla-stored-dd.zip"), Host("f.zip"));
     EXPECT_EQ(Run("T:\\f.zip", "T:\\f\\"),
-              (std::vector<FailedEntry>{{"", DamagedDirectoryResult, Why::DirectoryDamaged, true}}));
-    EXPECT_EQ(count, 0);
+              (std::vector<FailedEntry>{{"", unzip::ExtractBadData, Why::DirectoryDamaged}}));
+    EXPECT_EQ(names, std::vector<std::string>{});
 }
 
 TEST_F(DriveTest, MakeFolderPathMakesEveryMissingLevel) {

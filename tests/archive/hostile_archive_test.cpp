@@ -255,11 +255,8 @@ TEST_P(HostileArchiveTest, IsRefusedAndWritesNothing) {
     Write("h.zip", GetParam().archive());
     Write("bystander.txt", ToBytes("stays as it is"));
     const auto before = Outside(Host(""));
-    std::vector<std::string> table(3001);
-    std::int32_t count = 0;
-    std::string current;
 
-    EXPECT_EQ(ExtractAll("T:\\h.zip", "T:\\out\\", table, 3000, count, current), GetParam().failed);
+    EXPECT_EQ(ExtractAll("T:\\h.zip", "T:\\out\\").Failed, GetParam().failed);
     EXPECT_EQ(testsupport::ListTree(Host("out")), std::vector<std::string>{}) << "no partial output remains";
     EXPECT_EQ(Outside(Host("")), before);
 }
@@ -327,10 +324,7 @@ class HonestArchiveTest : public DriveTest, public ::testing::WithParamInterface
 
 TEST_P(HonestArchiveTest, IsExtracted) {
     Write("h.zip", GetParam().archive());
-    std::vector<std::string> table(3001);
-    std::int32_t count = 0;
-    std::string current;
-    EXPECT_EQ(ExtractAll("T:\\h.zip", "T:\\out\\", table, 3000, count, current), std::vector<FailedEntry>{});
+    EXPECT_EQ(ExtractAll("T:\\h.zip", "T:\\out\\").Failed, std::vector<FailedEntry>{});
     EXPECT_EQ(testsupport::ReadFileText(Host("out/d.txt")), "described afterwards");
 }
 
@@ -349,16 +343,13 @@ TEST_F(DriveTest, EntriesListedOutOfFileOrderExtract) {
     Append(out, ToBytes("second"));
     FinishArchive(out, {CentralHeader(b, bAt), CentralHeader(a, 0)});
     Write("o.zip", out);
-    std::vector<std::string> table(3001);
-    std::int32_t count = 0;
-    std::string current;
-    EXPECT_EQ(ExtractAll("T:\\o.zip", "T:\\out\\", table, 3000, count, current), std::vector<FailedEntry>{});
+    EXPECT_EQ(ExtractAll("T:\\o.zip", "T:\\out\\").Failed, std::vector<FailedEntry>{});
     EXPECT_EQ(testsupport::ReadFileText(Host("out/a.txt")), "first");
     EXPECT_EQ(testsupport::ReadFileText(Host("out/b.txt")), "second");
 }
 
-// Decoding on two threads changes nothing that is recorded: the names table, the current
-// item and the failures keep the directory's order, and every file has its content.
+// Decoding on two threads changes nothing that is reported: the names taken and the
+// failures keep the directory's order, and every file has its content.
 TEST_F(DriveTest, TwoThreadsRecordWhatOneThreadRecords) {
     testsupport::ZipBuilder zip;
     for (int i = 0; i < 40; ++i) {
@@ -374,20 +365,12 @@ TEST_F(DriveTest, TwoThreadsRecordWhatOneThreadRecords) {
         }
     }
     zip.WriteTo(Host("m.zip"));
-    struct Run {
-        std::vector<std::string> table = std::vector<std::string>(3001);
-        std::int32_t count = 0;
-        std::string current;
-        std::vector<FailedEntry> failed;
-    };
-    Run one, two;
-    one.failed = ExtractAll("T:\\m.zip", "T:\\one\\", one.table, 3000, one.count, one.current, 1);
-    two.failed = ExtractAll("T:\\m.zip", "T:\\two\\", two.table, 3000, two.count, two.current, 2);
-    ASSERT_EQ(one.failed.size(), 9u);  // five unsafe names, four bad CRC-32s
-    EXPECT_EQ(two.failed, one.failed);
-    EXPECT_EQ(two.count, one.count);
-    for (std::int32_t i = 1; i <= one.count; ++i) EXPECT_EQ(two.table[i].substr(7), one.table[i].substr(7));
-    EXPECT_EQ(two.current.substr(7), one.current.substr(7));
+    const ExtractionReport one = ExtractAll("T:\\m.zip", "T:\\one\\", {.Threads = 1});
+    const ExtractionReport two = ExtractAll("T:\\m.zip", "T:\\two\\", {.Threads = 2});
+    ASSERT_EQ(one.Failed.size(), 9u);  // five unsafe names, four bad CRC-32s
+    EXPECT_EQ(two.Failed, one.Failed);
+    ASSERT_EQ(two.Names.size(), one.Names.size());
+    for (std::size_t i = 0; i < one.Names.size(); ++i) EXPECT_EQ(two.Names[i].substr(7), one.Names[i].substr(7));
     EXPECT_EQ(testsupport::ListTree(Host("two")), testsupport::ListTree(Host("one")));
     for (int i = 0; i < 40; ++i) {
         const std::string f = "d" + std::to_string(i) + "/f" + std::to_string(i) + ".txt";
@@ -395,9 +378,9 @@ TEST_F(DriveTest, TwoThreadsRecordWhatOneThreadRecords) {
     }
 }
 
-// The host's reason for a failure is kept per thread: after decoding on two threads the
-// caller still reads the reason of the last entry that failed, as after one thread.
-TEST_F(DriveTest, TheLastFailureReasonIsTheLastFailingEntrysOnAnyThread) {
+// Each entry whose file cannot be written carries the host's reason with its failure, on
+// whichever thread it was decoded.
+TEST_F(DriveTest, EachFailedWriteCarriesTheHostsReasonOnAnyThread) {
     testsupport::ZipBuilder zip;
     for (int i = 0; i < 40; ++i) zip.AddDeflated("f" + std::to_string(i) + ".txt", std::string(3000, 'x'));
     zip.WriteTo(Host("r.zip"));
@@ -411,14 +394,14 @@ TEST_F(DriveTest, TheLastFailureReasonIsTheLastFailingEntrysOnAnyThread) {
     }
     for (const auto& [target, threads] : {std::pair{"one", 1u}, std::pair{"two", 2u}}) {
         SCOPED_TRACE(target);
-        std::vector<std::string> table(3001);
-        std::int32_t count = 0;
-        std::string current;
-        plat::ClearHostFailure();
-        const auto failed = ExtractAll("T:\\r.zip", std::string("T:\\") + target + "\\", table, 3000, count, current, threads);
-        EXPECT_EQ(failed.size(), 14u);
-        EXPECT_EQ(plat::LastHostFailure().Path, std::string("T:\\") + target + "\\f39.txt");
-        EXPECT_FALSE(plat::LastHostFailure().Reason.empty());
+        const std::string folder = std::string("T:\\") + target + "\\";
+        const auto failed = ExtractAll("T:\\r.zip", folder, {.Threads = threads}).Failed;
+        ASSERT_EQ(failed.size(), 14u);
+        for (const FailedEntry& f : failed) {
+            EXPECT_EQ(f.Reason, Why::WriteFailed);
+            EXPECT_EQ(f.Host.Path, folder + f.Name);
+            EXPECT_FALSE(f.Host.Reason.empty()) << f.Name;
+        }
         EXPECT_EQ(testsupport::ReadFileText(Host(std::string(target) + "/f39.txt")), "kept");
     }
 }
@@ -438,11 +421,9 @@ TEST_F(DriveTest, EmptyAndZeroLeadingNamesAreUnsafeNotDamage) {
     Append(out, ToBytes("z"));
     FinishArchive(out, {CentralHeader(empty, 0), CentralHeader(zero, zeroAt), CentralHeader(fine, fineAt)});
     Write("n.zip", out);
-    std::vector<std::string> table(3001);
-    std::int32_t count = 0;
-    std::string current;
-    EXPECT_EQ(ExtractAll("T:\\n.zip", "T:\\out\\", table, 3000, count, current),
-              (std::vector<FailedEntry>{{"", UnsafeNameResult, Why::UnsafeName}, {"", UnsafeNameResult, Why::UnsafeName}}));
+    EXPECT_EQ(ExtractAll("T:\\n.zip", "T:\\out\\").Failed,
+              (std::vector<FailedEntry>{{"", unzip::ExtractBadData, Why::UnsafeName},
+                                        {"", unzip::ExtractBadData, Why::UnsafeName}}));
     EXPECT_EQ(testsupport::ListTree(Host("out")), std::vector<std::string>{"fine.txt"});
 }
 

@@ -18,11 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         std::vector<ziparchive::ZipEntry> list;
         ziparchive::ListEntries(archive, list);
-        std::vector<std::string> names(3001);
-        std::int32_t count = 0;
-        std::string current;
-        ziparchive::ExtractAll(archive, kxfuzz::ScratchWin("target"), names, 3000, count, current);
-        if (count < 0 || count > 3000) std::abort();
+        const auto report = ziparchive::ExtractAll(archive, kxfuzz::ScratchWin("target"), {.NameLimit = 3000});
+        if (report.Names.size() > 3000 || report.Names.size() + report.Failed.size() < list.size()) std::abort();
     } catch (const plat::IoError&) {
     }
     plat::SetCurrentDir(kxfuzz::ScratchWin(""));

@@ -65,13 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Legacy, Fixture, ::testing::ValuesIn(Fixtures),
 
 // Extract-all over the archive with 134 imploded entries and a shrunk one.
 TEST_F(LegacyTest, ExtractAllHandlesAnArchiveOfImplodedAndShrunkEntries) {
-    std::vector<std::string> names(3001);
-    std::int32_t count = 0;
-    std::string current;
-    const auto failed = ziparchive::ExtractAll(WinOfHost(FixtureDir + "moby-imploded.zip"), Win("out"),
-                                               names, 3000, count, current);
-    EXPECT_TRUE(failed.empty()) << failed.front().Name << ": " << failed.front().Result;
-    EXPECT_GE(count, 135);
+    const auto report = ziparchive::ExtractAll(WinOfHost(FixtureDir + "moby-imploded.zip"), Win("out"));
+    EXPECT_TRUE(report.Failed.empty()) << report.Failed.front().Name << ": " << report.Failed.front().Result;
+    EXPECT_GE(report.Names.size(), 135u);
     std::uintmax_t total = 0;
     for (const auto& f : std::filesystem::recursive_directory_iterator(Host("out")))
         if (f.is_regular_file()) total += f.file_size();

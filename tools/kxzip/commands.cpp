@@ -77,8 +77,8 @@ int Test(const std::string& archive, const std::string& shownName) {
         ++index;
         // Refused as extraction refuses them: no decoding would make them extractable.
         const unzip::ExtractOutcome result =
-            entry.NameUndecodable ? unzip::ExtractOutcome{UndecodableNameResult, unzip::FailureReason::UndecodableName}
-            : entry.Overlaps      ? unzip::ExtractOutcome{OverlapResult, unzip::FailureReason::Overlap}
+            entry.NameUndecodable ? unzip::Because(unzip::FailureReason::UndecodableName)
+            : entry.Overlaps      ? unzip::Because(unzip::FailureReason::Overlap)
                                   : decoder.TestEntry(archive.c_str(), entry);
         std::printf("%d %s\n", result.Result, Printable(entry.Name).c_str());
         if (result.Result != unzip::ExtractOk) {
@@ -107,30 +107,25 @@ int Extract(const std::string& archive, const std::string& shownName, const std:
         Fail(shownName, "cannot read the archive's central directory");
         return ExitError;
     }
-    std::vector<std::string> names(entries.size() + 1);
-    std::int32_t count = 0;
-    std::string current;
-    plat::ClearHostFailure();
-    const std::vector<FailedEntry> failed = ExtractListed(archive, entries, listed, folder, names,
-                                                          static_cast<std::int32_t>(entries.size()), count, current,
-                                                          threads);
+    const std::vector<FailedEntry> failed =
+        ExtractListed(archive, entries, listed, folder, {.Threads = threads}).Failed;
     std::size_t failedEntries = 0;
+    std::string hostReason;  // what the host said of the last path that failed
     for (const FailedEntry& f : failed) {
-        if (f.DirectoryDamaged) {
+        if (f.DirectoryDamaged()) {
             std::fprintf(stderr, "kxzip: %s: central directory damaged after %zu entries\n", shownName.c_str(),
                          entries.size());
             continue;
         }
         std::printf("%d %s\n", f.Result, Printable(f.Name).c_str());
         ExplainFailure(f.Name, f.Reason);
+        if (!f.Host.Reason.empty()) hostReason = plat::Describe(f.Host);
         ++failedEntries;
     }
     if (failedEntries > 0) {
         std::fprintf(stderr, "kxzip: %s: %zu of %zu entries failed\n", shownName.c_str(), failedEntries,
                      entries.size());
-        // What the host said of the last path that failed.
-        const std::string reason = plat::DescribeHostFailure();
-        if (!reason.empty()) std::fprintf(stderr, "kxzip: %s\n", Printable(reason).c_str());
+        if (!hostReason.empty()) std::fprintf(stderr, "kxzip: %s\n", Printable(hostReason).c_str());
     }
     return failed.empty() ? ExitOk : ExitEntriesFailed;
 }
