@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,27 @@ TEST_F(ExtractAllTest, LaterEntryOfTheSameNameWins) {
     EXPECT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], names[1]);
     EXPECT_EQ(Content("out/same.txt"), "second");
+}
+
+// An error that cuts the run short leaves the entries before the one in hand made, and
+// the caller has heard of each of them and of the one in hand.
+TEST_F(ExtractAllTest, RunCutShortByAnErrorLeavesTheEntriesTakenBeforeIt) {
+    struct Failing final : ExtractionListener {
+        std::vector<std::string> paths;
+        void EntryTaken(const std::string& fullPath) override {
+            paths.push_back(fullPath);
+            if (paths.size() == 3) throw std::runtime_error("stop");
+        }
+    } listener;
+    ZipBuilder zip;
+    zip.AddStored("one", "1").AddDeflated("two", "2").AddStored("three", "3").AddStored("four", "4");
+    zip.WriteTo(Host("a.zip"));
+    ASSERT_EQ(plat::SetCurrentDir("T:\\"), 0);
+
+    EXPECT_THROW(ExtractAll("a.zip", "out", {.Listener = &listener}), std::runtime_error);
+    EXPECT_EQ(listener.paths, (std::vector<std::string>{"out\\one", "out\\two", "out\\three"}));
+    EXPECT_EQ(Tree("out"), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(plat::GetCurrentDir(), "T:\\");
 }
 
 // Without a folder entry the folders of a file are made on the way; with a relative
