@@ -15,6 +15,6 @@ std::string Describe(int code, std::string_view action, std::string_view winPath
 }  // namespace
 
 FileError::FileError(int code, std::string_view action, std::string_view winPath)
-    : std::runtime_error(Describe(code, action, winPath)), code_(code) {}
+    : plat::Error(Describe(code, action, winPath)), code_(code) {}
 
 }  // namespace app

@@ -1,12 +1,14 @@
 // An error of the installer's own, with its Polish message.
 #pragma once
-#include <stdexcept>
+#include <exception>
+
+#include "platform/error.h"
 
 namespace app {
 
-class InstallError : public std::runtime_error {
+class InstallError : public plat::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using plat::Error::Error;
 };
 
 // A step on the way out of a failure, whose own failure would hide the first one.

@@ -186,6 +186,7 @@ std::string WithBackslash(std::string_view folder) {
 ExtractionReport ExtractFrom(std::string_view archivePath, const std::vector<ZipEntry>& list, bool damaged,
                              const std::string& target, const ExtractOptions& options) {
     ExtractionReport report;
+    report.Names.reserve(std::min(list.size(), options.NameLimit));
     if (!list.empty()) {
         Extraction run{std::string(archivePath), target, options, report};
         if (options.Threads <= 1)

@@ -65,7 +65,7 @@ std::string IoErrorMessage(int code) {
     return "I/O error " + std::to_string(code);
 }
 
-IoError::IoError(int code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
+IoError::IoError(int code) : Error(IoErrorMessage(code)), code_(code) {}
 
 void CheckIo(int code) {
     if (code != IoOk) throw IoError(code);

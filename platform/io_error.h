@@ -1,7 +1,8 @@
 // I/O result codes of the runtime's file services and the error raised from them.
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "platform/error.h"
 
 namespace plat {
 
@@ -23,7 +24,7 @@ enum IoResult : int {
 std::string IoErrorMessage(int code);
 
 // The runtime's I/O error: carries the code, what() is IoErrorMessage(code).
-class IoError : public std::runtime_error {
+class IoError : public Error {
 public:
     explicit IoError(int code);
     int Code() const { return code_; }

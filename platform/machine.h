@@ -2,14 +2,15 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
+
+#include "platform/error.h"
 
 namespace plat {
 
 // The machine cannot be made or opened; what() names the host folder and the cause.
-class MachineError : public std::runtime_error {
+class MachineError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Opens the machine at PrefixPath(): creates the prefix from nothing when it does not

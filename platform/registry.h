@@ -13,9 +13,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace plat {
 
@@ -40,9 +41,9 @@ enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
 // Registry errors: "Failed to set data for '%s'", "Failed to get data for '%s'",
 // "Invalid data type for '%s'", "Failed to create key %s", ...
-class ERegistryException : public std::runtime_error {
+class ERegistryException : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // A write refused because a running wineserver holds the prefix (or the file cannot be saved

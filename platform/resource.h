@@ -7,10 +7,11 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace plat {
 
@@ -52,9 +53,9 @@ std::uint32_t SizeofResource(const Resource& resource);
 int LoadResource(const Module& module, const Resource& resource, std::vector<unsigned char>& data);
 
 // Raised by LoadModuleResource; what() is a Windows-1250 text for the user.
-class ResourceError : public std::runtime_error {
+class ResourceError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Find, load and size in one: the bytes of the running program's resource, or a
