@@ -31,7 +31,8 @@ std::string DescribeFailedEntry(const std::string& targetFolder, const ziparchiv
     return path + ": " + unzip::DescribeFailure(reasoned ? failed.Reason : unzip::ReasonOf(failed.Result));
 }
 
-std::string DescribeExtractFailure(const std::string& targetFolder, const std::vector<ziparchive::FailedEntry>& failed) {
+std::string DescribeExtractFailure(const std::string& targetFolder,
+                                   const std::vector<ziparchive::FailedEntry>& failed) {
     for (auto entry = failed.rbegin(); entry != failed.rend(); ++entry)
         if (!entry->Host.Reason.empty()) return plat::Describe(entry->Host);
     return DescribeFailedEntry(targetFolder, failed.front());

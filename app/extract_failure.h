@@ -18,7 +18,8 @@ std::string DescribeFailedEntry(const std::string& targetFolder, const ziparchiv
 
 // The detail of an extraction's failure: the host's account of the last entry whose write
 // or read failed says most; without one, the first failed entry and its reason.
-std::string DescribeExtractFailure(const std::string& targetFolder, const std::vector<ziparchive::FailedEntry>& failed);
+std::string DescribeExtractFailure(const std::string& targetFolder,
+                                   const std::vector<ziparchive::FailedEntry>& failed);
 
 // The pattern with its "%s" and "%d" fields replaced by the values, in order, in one
 // pass: a value's own characters (a "%d" in a file name, say) are never taken for a field.

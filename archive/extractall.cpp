@@ -149,7 +149,8 @@ struct Extraction {
     }
 
     void Fail(const ZipEntry& item, const unzip::ExtractOutcome& result) {
-        report.Failed.push_back({.Name = item.Name, .Result = result.Result, .Reason = result.Reason, .Host = result.Host});
+        report.Failed.push_back(
+            {.Name = item.Name, .Result = result.Result, .Reason = result.Reason, .Host = result.Host});
     }
 };
 
