@@ -5,8 +5,8 @@
 
 namespace app {
 
-// The window runner that the program passes to Main: 2 with a message on stderr when there is no
-// display, otherwise 0 when the main window has closed.
+// The window runner that the program passes to Main: 2 with a message on stderr when
+// there is no display, otherwise 0 when the main window has closed.
 int RunWindows(Application& application);
 
 }  // namespace app
