@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "platform/host_state.h"
+
 namespace plat {
 
 namespace {
 
-EventHooks& Hooks() {
-    static EventHooks hooks;
-    return hooks;
-}
+EventHooks& Hooks() { return CurrentHostState().events; }
 
 }  // namespace
 

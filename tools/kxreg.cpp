@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kxreg/commands.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ std::string Lower(std::string s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const plat::Host host;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "/?" || args[0] == "-?" || Lower(args[0]) == "--help" || Lower(args[0]) == "-h") {
         std::cout << kUsage;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/directory_walk.h"
+#include "platform/host.h"
 #include "platform/parallel.h"
 #include "tools/kxzip/commands.h"
 #include "tools/kxzip/hostpaths.h"
@@ -117,6 +118,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const plat::Host host;
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {

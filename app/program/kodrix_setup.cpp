@@ -6,7 +6,9 @@
 #include "app/application.h"
 #include "app/view/run_windows.h"
 #include "platform/command_line.h"
+#include "platform/host.h"
 
 int main(int argc, char** argv) {
+    const plat::Host host;
     return app::Main(plat::ProgramArguments(argc, argv), app::RunWindows);
 }

@@ -2,5 +2,9 @@
 // over a Wine prefix on Linux.
 #include "app/view/uninstall_window.h"
 #include "platform/command_line.h"
+#include "platform/host.h"
 
-int main(int argc, char** argv) { return app::RunUninstallWithWindows(plat::ProgramArguments(argc, argv)); }
+int main(int argc, char** argv) {
+    const plat::Host host;
+    return app::RunUninstallWithWindows(plat::ProgramArguments(argc, argv));
+}

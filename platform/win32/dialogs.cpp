@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/host_state.h"
 #include "platform/win32/text.h"
 #include <windows.h>
 
@@ -30,20 +31,17 @@ int SystemMessageBox(const std::string& text, const std::string& caption, unsign
                          flags | MB_SETFOREGROUND);
 }
 
-MessageBoxHandler& Handler() {
-    static MessageBoxHandler handler = SystemMessageBox;
-    return handler;
-}
-
 }  // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    if (!handler) handler = SystemMessageBox;
-    return std::exchange(Handler(), std::move(handler));
+    MessageBoxHandler previous = std::exchange(CurrentHostState().messageBox, std::move(handler));
+    return previous ? previous : SystemMessageBox;
 }
 
 int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
-    return Handler()(std::string(text), std::string(caption), flags);
+    const MessageBoxHandler& chosen = CurrentHostState().messageBox;
+    const std::string boxText(text), boxCaption(caption);
+    return chosen ? chosen(boxText, boxCaption, flags) : SystemMessageBox(boxText, boxCaption, flags);
 }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 
+#include "platform/host_state.h"
 #include "platform/io_error.h"
 #include "platform/textcodec.h"
 #include "platform/win32/paths.h"
@@ -20,15 +21,9 @@ namespace plat {
 namespace {
 
 // Per letter: nullopt leaves Windows' drive; a folder stands over it; "" hides it.
-std::array<std::optional<std::string>, 26>& Drives() {
-    static std::array<std::optional<std::string>, 26> drives;
-    return drives;
-}
+std::array<std::optional<std::string>, 26>& Drives() { return CurrentHostState().drives; }
 
-std::optional<std::string>& ChosenCurrentDir() {
-    static std::optional<std::string> dir;
-    return dir;
-}
+std::optional<std::string>& ChosenCurrentDir() { return CurrentHostState().currentDir; }
 
 // "C:\x\y" with backslashes and without a closing one (except at a drive's root);
 // nullopt for anything that is not a full path on a drive.

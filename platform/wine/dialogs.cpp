@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/host_state.h"
 #include "platform/textcodec.h"
 
 #include <cstdio>
@@ -14,20 +15,17 @@ int HeadlessMessageBox(const std::string& text, const std::string& caption, unsi
     return UnansweredBox(flags);
 }
 
-MessageBoxHandler& Handler() {
-    static MessageBoxHandler handler = HeadlessMessageBox;
-    return handler;
-}
-
 }  // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    if (!handler) handler = HeadlessMessageBox;
-    return std::exchange(Handler(), std::move(handler));
+    MessageBoxHandler previous = std::exchange(CurrentHostState().messageBox, std::move(handler));
+    return previous ? previous : HeadlessMessageBox;
 }
 
 int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
-    return Handler()(std::string(text), std::string(caption), flags);
+    const MessageBoxHandler& chosen = CurrentHostState().messageBox;
+    const std::string boxText(text), boxCaption(caption);
+    return chosen ? chosen(boxText, boxCaption, flags) : HeadlessMessageBox(boxText, boxCaption, flags);
 }
 
 }  // namespace plat

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/wine/backend_state.h"
+
 namespace plat {
 
 namespace {
@@ -28,10 +30,7 @@ std::string DefaultPrefix() {
     return WithoutTrailingSlash(HomeFolder()) + "/.wine";
 }
 
-std::optional<std::string>& Chosen() {
-    static std::optional<std::string> chosen;
-    return chosen;
-}
+std::optional<std::string>& Chosen() { return CurrentBackendState().prefix; }
 
 }  // namespace
 

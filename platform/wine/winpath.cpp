@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/host_state.h"
 #include "platform/pathtext.h"
 #include "platform/textcodec.h"
 
@@ -14,10 +15,7 @@ namespace plat {
 
 namespace {
 
-std::array<std::optional<std::string>, 26>& Drives() {
-    static std::array<std::optional<std::string>, 26> drives;
-    return drives;
-}
+std::array<std::optional<std::string>, 26>& Drives() { return CurrentHostState().drives; }
 
 // A host folder without trailing slashes; the host root stays "/".
 std::string TrimHostFolder(std::string folder) {
@@ -26,10 +24,7 @@ std::string TrimHostFolder(std::string folder) {
 }
 
 // The current directory, once a caller has chosen one.
-std::optional<std::string>& ChosenCurrentDir() {
-    static std::optional<std::string> dir;
-    return dir;
-}
+std::optional<std::string>& ChosenCurrentDir() { return CurrentHostState().currentDir; }
 
 }  // namespace
 

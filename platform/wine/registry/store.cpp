@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string_view>
 
 #include "platform/registry.h"
+#include "platform/wine/backend_state.h"
 #include "platform/wine/prefix.h"
 #include "platform/wine/registry/temp_files.h"
 #include "platform/wine/registry/wineserver.h"
@@ -73,50 +73,6 @@ bool ReadAll(int fd, std::size_t size, std::string& text) {
     return true;
 }
 
-// The files of the process, by path; what is unsaved at exit is saved then.
-class HiveTable {
-public:
-    ~HiveTable() {
-        for (auto& [path, file] : files_) {
-            try {
-                file->Save();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "%s\n", e.what());
-            }
-        }
-    }
-    HiveFile& Of(const std::string& path, HiveKind kind) {
-        auto& slot = files_[path];
-        if (!slot) slot = std::make_unique<HiveFile>(path, kind);
-        return *slot;
-    }
-    void DiscardAll() {
-        for (auto& [path, file] : files_) file->Discard();
-    }
-    void SaveAll() {
-        std::string failure;
-        for (auto& [path, file] : files_) {
-            try {
-                file->Save();
-            } catch (const ERegistryException& e) {
-                if (failure.empty()) failure = e.what();
-            }
-        }
-        if (!failure.empty()) throw ERegistryBusy(failure);
-    }
-    void Defer() { ++deferred_; }
-    void Resume() { --deferred_; }
-    bool Deferred() const { return deferred_ > 0; }
-
-private:
-    std::map<std::string, std::unique_ptr<HiveFile>> files_;
-    int deferred_ = 0;
-};
-
-HiveTable& Table() {
-    static HiveTable table;
-    return table;
-}
 
 }  // namespace
 
@@ -226,19 +182,51 @@ void HiveFile::Discard() {
     journal_.clear();
 }
 
+void HiveTable::SaveAtExit() noexcept {
+    for (auto& [path, file] : files_) {
+        try {
+            file->Save();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+}
+
+HiveFile& HiveTable::Of(const std::string& path, HiveKind kind) {
+    auto& slot = files_[path];
+    if (!slot) slot = std::make_unique<HiveFile>(path, kind);
+    return *slot;
+}
+
+void HiveTable::DiscardAll() {
+    for (auto& [path, file] : files_) file->Discard();
+}
+
+void HiveTable::SaveAll() {
+    std::string failure;
+    for (auto& [path, file] : files_) {
+        try {
+            file->Save();
+        } catch (const ERegistryException& e) {
+            if (failure.empty()) failure = e.what();
+        }
+    }
+    if (!failure.empty()) throw ERegistryBusy(failure);
+}
+
 HiveFile& HiveOf(HiveKind kind, const std::string& prefixDir) {
     const std::string folder = prefixDir.empty() || prefixDir.back() != '/' ? prefixDir : prefixDir.substr(0, prefixDir.size() - 1);
-    return Table().Of(folder + (kind == HiveKind::User ? "/user.reg" : "/system.reg"), kind);
+    return CurrentBackendState().hives.Of(folder + (kind == HiveKind::User ? "/user.reg" : "/system.reg"), kind);
 }
 
 HiveFile& HiveOf(HiveKind kind) { return HiveOf(kind, PrefixPath()); }
 
-void SaveAllHives() { Table().SaveAll(); }
+void SaveAllHives() { CurrentBackendState().hives.SaveAll(); }
 
-void DiscardUnsavedHives() { Table().DiscardAll(); }
+void DiscardUnsavedHives() { CurrentBackendState().hives.DiscardAll(); }
 
-void DeferSaves() { Table().Defer(); }
-void ResumeSaves() { Table().Resume(); }
-bool SavesDeferred() { return Table().Deferred(); }
+void DeferSaves() { CurrentBackendState().hives.Defer(); }
+void ResumeSaves() { CurrentBackendState().hives.Resume(); }
+bool SavesDeferred() { return CurrentBackendState().hives.Deferred(); }
 
 }  // namespace plat::reg

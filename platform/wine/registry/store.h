@@ -6,6 +6,7 @@
 // reloads the file and replays the changes on top of it instead of losing either side.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -55,6 +56,25 @@ private:
     std::unique_ptr<Hive> hive_;
     Identity loaded_;
     std::vector<std::function<void(Hive&)>> journal_;
+};
+
+// The files that a host has loaded, by path.
+class HiveTable {
+public:
+    // What a process does at its end: saves each file that holds changes, and reports a
+    // failure on the error stream, since nobody is left to handle it.
+    void SaveAtExit() noexcept;
+    HiveFile& Of(const std::string& path, HiveKind kind);
+    void DiscardAll();
+    // Raises ERegistryBusy after trying every file, when one failed.
+    void SaveAll();
+    void Defer() { ++deferred_; }
+    void Resume() { --deferred_; }
+    bool Deferred() const { return deferred_ > 0; }
+
+private:
+    std::map<std::string, std::unique_ptr<HiveFile>> files_;
+    int deferred_ = 0;
 };
 
 // user.reg or system.reg of a prefix folder (default: the prefix in use).
