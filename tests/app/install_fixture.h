@@ -41,7 +41,6 @@ protected:
         if (!payload_.empty()) UsePayload(payload_);
     }
     void TearDown() override {
-        plat::SetEventHooks({});
         form.reset();
         MachineTest::TearDown();
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/host.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +29,7 @@ protected:
     }
 
     testsupport::TempDir temp_;
+    const plat::Host host_;
 };
 
 }  // namespace apptest

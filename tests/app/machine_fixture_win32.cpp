@@ -63,10 +63,7 @@ void MachineTest::SetUp() {
 }
 
 void MachineTest::TearDown() {
-    if (!UnderWine()) return;
-    plat::ResetCurrentDir();
-    plat::ClearDrives();
-    RemoveProductKeys();
+    if (UnderWine()) RemoveProductKeys();
 }
 
 }  // namespace apptest

@@ -14,6 +14,6 @@ void MachineTest::SetUp() {
     ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
 }
 
-void MachineTest::TearDown() { plat::ClearDrives(); }
+void MachineTest::TearDown() {}
 
 }  // namespace apptest

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tool_search.h"
+#include "platform/host.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 
@@ -16,7 +17,6 @@ namespace apptest {
 class ToolSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { plat::MapDrive('C', drive_.Host()); }
-    void TearDown() override { plat::ClearDrives(); }
 
     // Host file (or folder, when the name ends with "/") below the drive's root.
     void Make(const std::string& relative) {
@@ -38,6 +38,7 @@ protected:
     }
 
     testsupport::TempDir drive_;
+    const plat::Host host_;
 };
 
 constexpr app::ToolWalk Both{.Server = true, .Desktop = true};

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/uninstall_log.h"
+#include "platform/host.h"
 #include "platform/io_error.h"
 #include "platform/winpath.h"
 
 namespace {
 
 TEST(UninstallLog, AFullDiskFailsTheLine) {
+    const plat::Host host;
     plat::MapDrive('F', "/dev");
     app::TextFile log;
     log.Rewrite("F:\\full");
@@ -18,7 +20,6 @@ TEST(UninstallLog, AFullDiskFailsTheLine) {
     } catch (const plat::IoError& e) {
         EXPECT_STREQ(e.what(), "Disk full");
     }
-    plat::ClearDrives();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/uninstall_log.h"
+#include "platform/host.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 #include "support/zip_builder.h"
@@ -26,6 +27,7 @@ TEST(UninstallLog, HeadLinesFollowTheWindowsFolder) {
 
 TEST(UninstallLog, WritesWindows1250LinesWithCrLf) {
     testsupport::TempDir dir;
+    const plat::Host host;
     plat::MapDrive('C', dir.Host());
     {
         app::TextFile log;
@@ -36,7 +38,6 @@ TEST(UninstallLog, WritesWindows1250LinesWithCrLf) {
     }
     auto bytes = testsupport::ReadFileBytes(dir.Host("uninstall.dat"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "C:\\Kodrixv2.5\\Zak\xB3" "adki\\\r\n\r\n");
-    plat::ClearDrives();
 }
 
 }  // namespace

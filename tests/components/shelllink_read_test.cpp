@@ -3,6 +3,7 @@
 #include "components/shelllink.h"
 #include "components/shelllink_file.h"
 #include "components/shelllink_read.h"
+#include "platform/host.h"
 #include "platform/textcodec.h"
 #include "platform/winpath.h"
 #include "support/host_files.h"
@@ -307,16 +308,14 @@ TEST(ShellLinkRead, SingleByteDamageStaysInsideTheBuffer) {
 class ShortcutTargetTest : public testing::Test {
 protected:
     void SetUp() override {
-        plat::ClearDrives();
         plat::MapDrive('C', dir_.Host());
         ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
         fs::create_directories(dir_.Host("Desktop"));
     }
-    void TearDown() override { plat::ClearDrives(); }
-
     std::string Host(const std::string& relative) const { return dir_.Host(relative); }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
 };
 
 TEST_F(ShortcutTargetTest, SavedLinksReadBackToTheirProgram) {

@@ -2,6 +2,7 @@
 // from the prefix's user registry, and the shortcuts are read back through lnkinfo.
 #include "components/shortcuts.h"
 #include "platform/dialogs.h"
+#include "platform/host.h"
 #include "platform/host_failure.h"
 #include "platform/registry.h"
 #include "platform/wine/prefix.h"
@@ -36,18 +37,14 @@ protected:
     void SetUp() override {
         fs::create_directories(dir_.Host("prefix/drive_c"));
         plat::SetPrefixPath(dir_.Host("prefix"));
-        plat::ClearDrives();
         plat::MapDrive('C', dir_.Host("prefix/drive_c"));
         ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
-        previousBox_ = plat::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, unsigned flags) {
+        plat::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, unsigned flags) {
             boxes_.push_back({text, caption, flags});
             return int(plat::IdOk);
         });
     }
-    void TearDown() override {
-        Unmount();
-        plat::SetMessageBoxHandler(previousBox_);
-    }
+    void TearDown() override { Unmount(); }
 
     // Creates the folder on drive C: and names it in "Shell Folders".
     void ShellFolder(const std::string& valueName, const std::string& relative) {
@@ -93,9 +90,9 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
     std::string mounted_;
     std::vector<ShownBox> boxes_;
-    plat::MessageBoxHandler previousBox_;
 };
 
 TEST_F(ShortcutsTest, InstallerSettingsWriteThreeShortcutsToTheProgram) {

@@ -1,6 +1,7 @@
 // Shortcuts that the shortcut component writes into a real Wine prefix's shell folders,
 // started through Wine's shell: Wine must find the target, the arguments and the working folder.
 #include "components/shortcuts.h"
+#include "platform/host.h"
 #include "platform/registry.h"
 #include "platform/wine/prefix.h"
 #include "platform/winpath.h"
@@ -22,8 +23,8 @@ using testsupport::ReadFileTextOrEmpty;
 TEST(LinkInWine, WineStartsTheProgramInItsFolderWithItsArguments) {
     if (!testsupport::WinePrefix::Available()) GTEST_SKIP() << "wine64 is not installed";
     testsupport::WinePrefix wine;
+    const plat::Host host;
     plat::SetPrefixPath(wine.Path());
-    plat::ClearDrives();
     plat::MapDrive('C', wine.Path() + "/drive_c");
     ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
 

@@ -4,6 +4,7 @@
 #include "components/system_info.h"
 #include "components/system_info_format.h"
 #include "platform/drives.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/wine/prefix.h"
@@ -40,6 +41,7 @@ protected:
         reg.WriteString("sThousand", separator);
     }
     testsupport::TempDir dir_;
+    const plat::Host host_;
 };
 
 // "#,### KB" with the given separator: whole kilobytes, no leading zero.

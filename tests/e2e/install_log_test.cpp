@@ -67,6 +67,7 @@ protected:
     }
 
     testsupport::TempDir temp;
+    const plat::Host host_;
 };
 
 TEST_F(InstallLog, AGoodInstallNotesEveryAction) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/wine/prefix.h"
 #include "platform/winpath.h"

@@ -105,6 +105,7 @@ protected:
     }
 
     testsupport::TempDir temp;
+    const plat::Host host_;
     std::string installer;
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "platform/dialogs.h"
+#include "platform/host.h"
 #include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
@@ -75,6 +76,7 @@ TEST(NoConsole, WhatWouldHaveBeenPrintedIsShownInOneBox) {
 // An unattended run never waits for a person: its failure is in the exit status alone.
 TEST(NoConsole, AnUnattendedFailureShowsNoBox) {
     testsupport::TempDir temp;
+    const plat::Host host;
     plat::SetPrefixPath(temp.Host("prefix"));
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--silent", "--dir=C:\\Nowy\\Pod"},
                                                  {"/S", "/D=C:\\Nowy\\Pod"}}) {
@@ -82,7 +84,6 @@ TEST(NoConsole, AnUnattendedFailureShowsNoBox) {
         EXPECT_TRUE(BoxesWithoutErrorStream(args, status).empty()) << args[0];
         EXPECT_EQ(status, 3) << args[0];
     }
-    plat::ClearDrives();
 }
 
 TEST(NoConsole, WithStandardErrorNoBoxIsShown) {

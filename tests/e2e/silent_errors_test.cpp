@@ -75,6 +75,7 @@ protected:
     }
 
     testsupport::TempDir temp;
+    const plat::Host host_;
 };
 
 TEST_F(SilentErrors, HelpAndBadOptions) {

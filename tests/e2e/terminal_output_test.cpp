@@ -110,6 +110,7 @@ protected:
     }
 
     std::unique_ptr<testsupport::TempDir> temp;
+    const plat::Host host_;
 };
 
 std::size_t Characters(const std::string& utf8) {

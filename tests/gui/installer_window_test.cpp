@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/host.h"
 #include "platform/wine/prefix.h"
 
 #include "support/machine_record.h"
@@ -189,6 +190,7 @@ protected:
     std::unique_ptr<gui::XServer> x;
     std::unique_ptr<gui::Screen> screen;
     std::unique_ptr<testsupport::WinePrefix> wine;
+    const plat::Host host_;
     std::unique_ptr<gui::Process> installer;  // declared last: ends first
 };
 

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,14 +31,54 @@ std::vector<char*> Argv(const std::string& program, const std::vector<std::strin
     return argv;
 }
 
+// Display numbers are taken from a range far above the low ones, which a desktop or
+// another session's server on this machine may hold: a client connects to a number's
+// abstract socket first, so a number held there by a server that this process cannot
+// see in /tmp would send the installer to that server.
+constexpr int FirstDisplay = 100, Displays = 800;
+
+bool Connectable(const std::string& path, bool abstract) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::size_t length = 0;
+    if (abstract) {
+        std::memcpy(address.sun_path + 1, path.data(), path.size());  // sun_path[0] stays 0
+        length = offsetof(sockaddr_un, sun_path) + 1 + path.size();
+    } else {
+        std::memcpy(address.sun_path, path.data(), path.size());
+        length = sizeof address;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(length)) == 0;
+    close(fd);
+    return answered;
+}
+
+bool DisplayFree(int number) {
+    const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
+    return access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) != 0 &&
+           !Connectable(socketPath, true) && !Connectable(socketPath, false);
+}
+
 }  // namespace
 
 void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 XServer::XServer() {
+    // A number that looked free may be taken by another server meanwhile: then Xvfb ends
+    // without naming its display, and the next number is tried.
+    for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
+        const int number = FirstDisplay + static_cast<int>((getpid() + 97 * attempt) % Displays);
+        if (DisplayFree(number)) Start(number);
+    }
+}
+
+void XServer::Start(int number) {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
+    const std::string display = ":" + std::to_string(number);
     const std::string screen = std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
     const std::string log = dir_.Host("xvfb.log");
     pid_ = fork();
@@ -46,17 +89,23 @@ XServer::XServer() {
         dup2(null, 0);
         dup2(out, 1);
         dup2(out, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    // Xvfb writes the display number it took once it accepts connections.
-    std::string number;
+    // Xvfb writes the display number once it accepts connections, and nothing when it
+    // cannot have the number.
+    std::string written;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') written += c;
     close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
+    if (!written.empty()) {
+        display_ = ":" + written;
+        return;
+    }
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 XServer::~XServer() {

@@ -27,6 +27,9 @@ public:
     static constexpr int ScreenWidth = 1024, ScreenHeight = 768;
 
 private:
+    // Runs Xvfb on the display number; display_ stays empty when it cannot have it.
+    void Start(int number);
+
     testsupport::TempDir dir_;  // Xvfb's output
     pid_t pid_ = -1;
     int status_ = -1;  // once it has exited

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/registry.h"
 #include "platform/textcodec.h"
 #include "platform/wine/prefix.h"
@@ -57,6 +58,7 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
 };
 
 TEST_F(EnvironmentTest, TextsExpandWithTheUsersVariables) {

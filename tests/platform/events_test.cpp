@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/host.h"
 
 namespace {
 
 TEST(EventsTest, DefaultsDoNothing) {
-    const plat::EventHooks previous = plat::SetEventHooks({});
+    const plat::Host host;
     plat::PumpEvents();
     EXPECT_FALSE(plat::IsKeyDown(0x1B));
     std::int16_t value = 42;
     plat::SendCommand(7, 3, &value);
     EXPECT_EQ(value, 42);
-    plat::SetEventHooks(previous);
 }
 
 TEST(EventsTest, HooksInstalledAndRestored) {

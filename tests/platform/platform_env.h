@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/host.h"
 #include "platform/winpath.h"
 #include "support/host_files.h"
 #include "support/temp_dir.h"
@@ -13,13 +14,8 @@ namespace platformtest {
 class DriveT : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::ClearDrives();
         plat::MapDrive('T', tmp.Path().string());
         ASSERT_EQ(plat::SetCurrentDir("T:\\"), 0);
-    }
-    void TearDown() override {
-        plat::ResetCurrentDir();
-        plat::ClearDrives();
     }
 
     // Host path under the temporary folder (UTF-8, "/" separators).
@@ -30,6 +26,7 @@ protected:
     void MakeHostDir(const std::string& relative) const;
 
     testsupport::TempDir tmp;
+    const plat::Host host_;
 };
 
 inline void DriveT::MakeHostDir(const std::string& relative) const {

@@ -21,7 +21,7 @@ TEST_F(DriveT, ProgramPathGoesThroughTheDriveTable) {
 }
 
 TEST(HeadlessMessageBox, AnswersNoToAQuestionNobodySaw) {
-    const auto previous = plat::SetMessageBoxHandler({});
+    const plat::Host host;
     const struct {
         unsigned flags;
         int answer;
@@ -33,7 +33,6 @@ TEST(HeadlessMessageBox, AnswersNoToAQuestionNobodySaw) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(plat::ShowMessageBox("Usun\xB9\xE6?", "Kodrix", c.flags), c.answer) << c.flags;
-    plat::SetMessageBoxHandler(previous);
 }
 
 }  // namespace

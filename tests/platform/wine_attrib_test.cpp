@@ -38,7 +38,7 @@ bool Has(const std::string& letters, char c) { return letters.find(c) != std::st
 TEST(WineAttribTest, BothSidesReadWhatTheOtherSet) {
     if (!testsupport::WinePrefix::Available()) GTEST_SKIP() << "no wine64";
     testsupport::WinePrefix wine;
-    plat::ClearDrives();
+    const plat::Host host;
     plat::MapDrive('C', wine.Path() + "/drive_c");
     ASSERT_EQ(plat::MakeDir("C:\\kx"), 0);
     for (const char* name : {"C:\\kx\\hs.txt", "C:\\kx\\ro.txt", "C:\\kx\\plain.txt", "C:\\kx\\wine.txt"}) {
@@ -62,7 +62,6 @@ TEST(WineAttribTest, BothSidesReadWhatTheOtherSet) {
     wine.Wait();
     EXPECT_EQ(plat::ReadAttributes("C:\\kx\\wine.txt"), plat::AttrHidden | plat::AttrReadOnly | plat::AttrArchive);
     EXPECT_EQ(plat::ReadAttributes("C:\\kx\\hs.txt"), plat::AttrArchive);
-    plat::ClearDrives();
 }
 
 }  // namespace

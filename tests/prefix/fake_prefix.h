@@ -1,5 +1,6 @@
 // A prefix laid out by hand in a temporary folder, chosen as the machine for one test.
 #pragma once
+#include "platform/host.h"
 #include "platform/wine/prefix.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
@@ -14,15 +15,7 @@ namespace fs = std::filesystem;
 
 class FakePrefix {
 public:
-    FakePrefix() {
-        plat::SetPrefixPath(Path());
-        plat::ClearDrives();
-        plat::ResetCurrentDir();
-    }
-    ~FakePrefix() {
-        plat::ClearDrives();
-        plat::ResetCurrentDir();
-    }
+    FakePrefix() { plat::SetPrefixPath(Path()); }
 
     std::string Path() const { return dir_.Host("prefix"); }
     std::string Host(const std::string& relative) const { return dir_.Host("prefix/" + relative); }
@@ -45,6 +38,7 @@ public:
 
 private:
     testsupport::TempDir dir_;
+    const plat::Host host_;
 };
 
 }  // namespace prefixtest

@@ -1,5 +1,6 @@
 // The payload resource: the trailer format, finding and loading, and kxpack end to end
 // (this test program packed with an archive must find that archive in its own file).
+#include "platform/host.h"
 #include "platform/resource.h"
 #include "platform/winpath.h"
 #include "support/host_files.h"
@@ -34,11 +35,7 @@ void Append(Bytes& file, const std::string& type, std::uint32_t id, const Bytes&
 
 class ResourceFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        plat::ClearDrives();
-        plat::MapDrive('Z', "/");
-    }
-    void TearDown() override { plat::ClearDrives(); }
+    void SetUp() override { plat::MapDrive('Z', "/"); }
 
     // Writes the bytes as a file and opens it for its resources.
     plat::Module Open(const Bytes& file) {
@@ -52,6 +49,7 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
 };
 
 TEST_F(ResourceFile, FindsAndLoadsEachResourceOfAChain) {

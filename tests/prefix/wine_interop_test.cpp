@@ -1,6 +1,7 @@
 // Real Wine on a prefix that we made from nothing: Wine completes it and keeps what we
 // wrote, and it sees the same drives and drive types that we answer.
 #include "platform/drives.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/wine/prefix.h"
@@ -43,7 +44,6 @@ protected:
         Wine(WinePrefix::kWineserver, {"-w"});
         if (savedUser_) setenv("USER", savedUser_->c_str(), 1);
         else unsetenv("USER");
-        plat::ClearDrives();
     }
 
     testsupport::ProcessResult Wine(const std::string& program, const std::vector<std::string>& args) {
@@ -71,6 +71,7 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
     std::optional<std::string> savedUser_;
 };
 

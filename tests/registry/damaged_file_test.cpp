@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/sysinfo.h"
@@ -123,6 +124,7 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
     fs::path prefix_;
     std::map<std::string, std::string> before_;
 };

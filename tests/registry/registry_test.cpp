@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/host.h"
 #include "platform/registry.h"
 #include "platform/wine/prefix.h"
 #include "platform/wine/registry/store.h"
@@ -39,6 +40,7 @@ protected:
     std::string User() const { return ReadFileTextOrEmpty(dir_.Host("user.reg")); }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
 };
 
 TEST_F(RegistryTest, OpensWithAndWithoutCreating) {

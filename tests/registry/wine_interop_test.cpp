@@ -2,6 +2,7 @@
 // classes and read by `wine64 reg`, and the other way round.
 #include <gtest/gtest.h>
 
+#include "platform/host.h"
 #include "platform/registry.h"
 #include "platform/wine/prefix.h"
 #include "platform/wine/registry/hive.h"
@@ -27,6 +28,7 @@ protected:
         SetPrefixPath(prefix_->Path());
     }
     std::unique_ptr<WinePrefix> prefix_;
+    const plat::Host host_;
 };
 
 using WineInteropFormat = WineInterop;

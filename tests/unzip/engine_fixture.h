@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/events.h"
+#include "platform/host.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 #include "support/zip_builder.h"
@@ -19,12 +20,9 @@ using testsupport::Bytes;
 class EngineTest : public testing::Test {
 protected:
     void SetUp() override {
-        plat::ClearDrives();
         plat::MapDrive('C', dir_.Host());
         ASSERT_EQ(plat::SetCurrentDir("C:\\"), 0);
-        previousHooks_ = plat::SetEventHooks({});
     }
-    void TearDown() override { plat::SetEventHooks(previousHooks_); }
 
     std::string Host(const std::string& relative = "") const { return dir_.Host(relative); }
     bool HostExists(const std::string& relative) const { return std::filesystem::exists(dir_.Host(relative)); }
@@ -56,7 +54,7 @@ protected:
     Bytes Output(const std::string& name = "out.bin") const { return testsupport::ReadFileBytes(Host(name)); }
 
     testsupport::TempDir dir_;
-    plat::EventHooks previousHooks_;
+    const plat::Host host_;
     unzip::Decoder decoder_;
 };
 

@@ -41,10 +41,9 @@ TEST_F(DriveT, FileInUseOnlyWhileSomeoneHoldsIt) {
 
 // The test program's error stream is a file, so the default handler writes there.
 TEST(UnseenMessageBox, AnswersNoToAQuestion) {
-    const auto previous = plat::SetMessageBoxHandler({});
+    const plat::Host host;
     EXPECT_EQ(plat::ShowMessageBox("Gotowe.", "Kodrix", plat::MbOk | plat::MbIconInformation), plat::IdOk);
     EXPECT_EQ(plat::ShowMessageBox("Usun\xB9\xE6?", "Kodrix", plat::MbYesNo | plat::MbIconQuestion), plat::IdNo);
-    plat::SetMessageBoxHandler(previous);
 }
 
 }  // namespace

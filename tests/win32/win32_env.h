@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/host.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 
@@ -15,14 +16,11 @@ protected:
         plat::MapDrive('T', dir_.Path().string());
         ASSERT_EQ(plat::SetCurrentDir("T:\\"), 0);
     }
-    void TearDown() override {
-        plat::ResetCurrentDir();
-        plat::UnmapDrive('T');
-    }
     // The real Windows path of a name under T:, as UTF-16.
     std::wstring Real(const std::wstring& name) const { return dir_.Path().wstring() + L"\\" + name; }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
 };
 
 }  // namespace win32test
