@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/host.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 #include "support/zip_builder.h"
@@ -16,7 +17,6 @@ protected:
         plat::MapDrive('T', dir_.Path().string());
         ASSERT_EQ(plat::SetCurrentDir("T:\\"), 0);
     }
-    void TearDown() override { plat::UnmapDrive('T'); }
 
     // Windows path on T: of a relative name written with backslashes.
     static std::string Win(const std::string& name) { return "T:\\" + name; }
@@ -27,6 +27,7 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
 };
 
 }  // namespace archivetest

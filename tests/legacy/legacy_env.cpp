@@ -3,18 +3,12 @@
 #include <filesystem>
 #include <random>
 
-
 namespace legacytest {
 
 void LegacyTest::SetUp() {
     plat::MapDrive('T', dir_.Path().string());
     plat::MapDrive('Z', "/");
     ASSERT_EQ(plat::SetCurrentDir("T:\\"), 0);
-}
-
-void LegacyTest::TearDown() {
-    plat::UnmapDrive('T');
-    plat::UnmapDrive('Z');
 }
 
 std::string LegacyTest::WinOfHost(const std::string& hostPath) {

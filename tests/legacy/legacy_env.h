@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/winpath.h"
 #include "support/temp_dir.h"
 #include "support/zip_builder.h"
@@ -26,7 +27,6 @@ struct Extracted {
 class LegacyTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     static std::string Win(const std::string& name) { return "T:\\" + name; }
     std::string Host(const std::string& name) const { return dir_.Host(name); }
@@ -41,6 +41,7 @@ protected:
                         std::int16_t notifyId = 0);
 
     testsupport::TempDir dir_;
+    const plat::Host host_;
     unzip::Decoder decoder_;
 };
 

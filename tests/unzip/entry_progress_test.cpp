@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/host.h"
 #include "unzip/entry_progress.h"
 
 namespace {
 
 class EntryProgressTest : public testing::Test {
 protected:
-    void SetUp() override { previous_ = plat::SetEventHooks({}); }
-    void TearDown() override { plat::SetEventHooks(previous_); }
-
+    const plat::Host host_;
     unzip::EntryProgress progress;
-    plat::EventHooks previous_;
 };
 
 struct ProgressCase {
