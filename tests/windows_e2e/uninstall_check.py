@@ -6,6 +6,7 @@ with their sizes are the same after the uninstall as before the install. Also: W
 
 usage: uninstall_check.py WINE_RUN KODRIX_SETUP_EXE
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -21,6 +22,8 @@ ENTRY = "Kodrix2.5"
 SYSTEM_KEYS = {
     "HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters":
         "user32 notes there the system parameters of the first program with windows that starts",
+    "HKEY_CURRENT_USER\\Software\\Wine\\Fonts":
+        "Wine's font cache, which a starting program may find stale and write again",
 }
 
 
@@ -91,10 +94,12 @@ def install(session, setup, switches):
 
 
 def uninstall(session, folder):
-    """The installed Uninstall.exe /S, then a bounded wait for it to take itself away."""
+    """The installed Uninstall.exe /S, then a bounded wait for it to take itself away: the
+    folder, and the copy in the temporary folder that removes it, which goes when it ends."""
     done = session.run(folder + "\\Uninstall.exe", "/S")
-    for _ in range(200):
-        if not os.path.exists(session.host(folder)):
+    remover = os.path.join(session.drive_c, "users", "*", "Temp", "kx-remove-*.exe")
+    for _ in range(300):
+        if not os.path.exists(session.host(folder)) and not glob.glob(remover):
             break
         time.sleep(0.1)
     return done
