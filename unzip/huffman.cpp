@@ -14,17 +14,42 @@ constexpr unsigned MaxCodeLength = 16;
 constexpr unsigned MaxSymbols = 288;
 constexpr unsigned EndOfBlockSymbol = 256;
 
-// One table block: a header entry (entry count, next block of the chain) followed by
-// 2^bits entries. Unfilled entries decode as invalid codes.
-HuffEntry* AllocateBlock(unsigned bits) {
-    const std::size_t entries = (std::size_t(1) << bits) + 1;
-    auto* block = static_cast<HuffEntry*>(std::calloc(entries, sizeof(HuffEntry)));
-    if (!block) return nullptr;
-    block[0].Value = static_cast<std::uint16_t>(entries - 1);
-    block[0].Bits = static_cast<std::uint8_t>(bits);
-    for (std::size_t k = 1; k < entries; ++k) block[k].Op = OpInvalid;
-    return block + 1;
-}
+// A table's blocks (its root and sub-tables) are carved from chunks, as a rule a single
+// one: a dynamic block builds its tables anew, and an allocation per sub-table cost more
+// than filling them. A chunk starts with a header entry that links the next chunk of the
+// chain; the root opens the first chunk, so that the table's header is that chunk's.
+// Entries are set to invalid codes as their block is carved.
+constexpr unsigned ChunkReserve = 1024;  // entries beyond the first block, for sub-tables
+
+class ChunkArena {
+public:
+    // 2^bits entries set to invalid codes, or null when out of memory.
+    HuffEntry* Allocate(unsigned bits) {
+        const unsigned entries = 1u << bits;
+        if (used_ + entries > capacity_ && !NewChunk(entries)) return nullptr;
+        HuffEntry* block = chunk_ + used_;
+        used_ += entries;
+        std::fill(block, block + entries, HuffEntry{OpInvalid, 0, 0, nullptr});
+        return block;
+    }
+
+private:
+    bool NewChunk(unsigned least) {
+        const unsigned capacity = least + ChunkReserve;
+        auto* header = static_cast<HuffEntry*>(std::malloc((std::size_t(capacity) + 1) * sizeof(HuffEntry)));
+        if (!header) return false;
+        header[0] = HuffEntry{0, 0, 0, nullptr};
+        if (chunk_) chunk_[-1].SubTable = header + 1;
+        chunk_ = header + 1;
+        used_ = 0;
+        capacity_ = capacity;
+        return true;
+    }
+
+    HuffEntry* chunk_ = nullptr;
+    unsigned used_ = 0;
+    unsigned capacity_ = 0;
+};
 
 struct Level {
     HuffEntry* table;
@@ -114,7 +139,7 @@ HuffBuildResult BuildHuffTable(const std::uint16_t* lengths, unsigned count, uns
     unsigned upperBits = 0;  // code bits resolved by the levels above the current table
     unsigned code = 0;       // current code, bit-reversed
     unsigned next = 0;       // index into sorted; from `used` on, filler codes
-    HuffEntry* lastBlock = nullptr;
+    ChunkArena arena;
     auto levelBits = [&] { return depth < 0 ? 0u : levels[depth].bits; };
 
     for (unsigned len = shortest; len <= longest; ++len) {
@@ -125,15 +150,13 @@ HuffBuildResult BuildHuffTable(const std::uint16_t* lengths, unsigned count, uns
                 const unsigned bits = depth == 0 ? unsigned(lookupBits)
                                                  : SubTableBits(counts, len, left, upperBits, longest,
                                                                 unsigned(lookupBits), endOfBlockLength);
-                HuffEntry* block = AllocateBlock(bits);
+                HuffEntry* block = arena.Allocate(bits);
                 if (!block) {
                     FreeHuffTable(table);
                     table = nullptr;
                     return HuffBuildResult::OutOfMemory;
                 }
-                if (lastBlock) lastBlock[-1].SubTable = block;
-                else table = block;
-                lastBlock = block;
+                if (!table) table = block;
                 const unsigned prefix = code & ((1u << upperBits) - 1);
                 if (depth > 0) {
                     const Level& parent = levels[depth - 1];

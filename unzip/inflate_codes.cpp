@@ -144,6 +144,8 @@ enum PackedKind : unsigned { KindLiterals = 0, KindBase = 1, KindEndOfBlock = 2,
 constexpr std::uint32_t Pack(unsigned bits, unsigned kind, unsigned leading, unsigned value) {
     return bits | leading << 8 | kind << 13 | value << 16;
 }
+// The low n bits of x (n < 64; a packed entry's bit count, whose byte holds nothing else).
+constexpr std::uint64_t LowBits(std::uint64_t x, unsigned n) { return x & ((std::uint64_t(1) << n) - 1); }
 constexpr unsigned KindOf(std::uint32_t e) { return (e >> 13) & 3; }
 constexpr bool IsLiterals(std::uint32_t e) { return (e & 0x6000) == 0; }
 constexpr bool IsBase(std::uint32_t e) { return (e & 0x6000) == KindBase << 13; }
@@ -161,38 +163,70 @@ constexpr auto ReversedByte = [] {
 // code is longer or unused, or its symbol has no valid extra bits (above maxExtra).
 // Symbols from `firstBase` on take base values; extra bits that fit in the index are
 // folded into the value.
+// An entry that takes t index bits lies in the table's first 2^t entries and repeats
+// every 2^t: the table is built up from one entry, doubled (copied onto its upper half)
+// before the entries of each next t go in, so that every index is stored about once.
 void FillCodes(std::uint32_t* packed, unsigned width, const BlockCode& code, unsigned firstBase,
                const std::uint16_t* bases, const std::uint16_t* extras, unsigned maxExtra) {
     const unsigned size = 1u << width;
-    std::fill(packed, packed + size, Pack(0, KindSlow, 0, 0));
-    if (!code.table) return;
-    unsigned counts[17] = {}, next[17] = {};
-    for (unsigned s = 0; s < code.count; ++s) ++counts[code.lengths[s]];
-    counts[0] = 0;
-    for (unsigned len = 1, first = 0; len <= 16; ++len) next[len] = first = (first + counts[len - 1]) << 1;
+    if (!code.table) {
+        std::fill(packed, packed + size, Pack(0, KindSlow, 0, 0));
+        return;
+    }
+    // The entries to place, by the index bits t they take: the codes of one bit first.
+    // Prefix codes cover disjoint index ranges, so there are at most `size` of them.
+    constexpr unsigned MaxWidth = FastLiteralBits;
+    static_assert(FastDistanceBits <= MaxWidth);
+    std::uint16_t where[1u << MaxWidth];
+    std::uint32_t entries[1u << MaxWidth];
+    unsigned counts[17] = {}, next[17] = {}, placed[MaxWidth + 2] = {};
+    auto indexBits = [&](unsigned s, unsigned len) {  // 0: nothing to place
+        if (len == 0 || len > width) return 0u;
+        if (s < firstBase) return len;
+        const unsigned extra = extras[s - firstBase];
+        if (extra > maxExtra) return 0u;
+        return len + extra <= width ? len + extra : len;
+    };
     for (unsigned s = 0; s < code.count; ++s) {
         const unsigned len = code.lengths[s];
-        if (len == 0 || len > width) continue;
+        ++counts[len];
+        if (const unsigned t = indexBits(s, len); t != 0)
+            placed[t + 1] += t > len ? 1u << (t - len) : 1u;  // a folded value per extra-bit pattern
+    }
+    counts[0] = 0;
+    for (unsigned len = 1, first = 0; len <= 16; ++len) next[len] = first = (first + counts[len - 1]) << 1;
+    for (unsigned t = 1; t <= width; ++t) placed[t + 1] = std::min(placed[t + 1] + placed[t], size);
+    auto place = [&](unsigned t, unsigned index, std::uint32_t e) {
+        if (placed[t] >= size) return;  // only an over-subscribed code has more
+        where[placed[t]] = static_cast<std::uint16_t>(index);
+        entries[placed[t]++] = e;
+    };
+    for (unsigned s = 0; s < code.count; ++s) {
+        const unsigned len = code.lengths[s];
+        if (len == 0) continue;
         const unsigned c = next[len]++;
+        const unsigned t = indexBits(s, len);
+        if (t == 0) continue;
         const unsigned reversed = (unsigned(ReversedByte[c & 0xFF]) << 8 | ReversedByte[c >> 8]) >> (16 - len);
         if (s < firstBase) {
-            const std::uint32_t e = s < 256 ? Pack(len, KindLiterals, 1, s) : Pack(len, KindEndOfBlock, 0, 0);
-            for (unsigned index = reversed; index < size; index += 1u << len) packed[index] = e;
+            place(t, reversed, s < 256 ? Pack(len, KindLiterals, 1, s) : Pack(len, KindEndOfBlock, 0, 0));
             continue;
         }
-        const unsigned extra = extras[s - firstBase];
-        if (extra > maxExtra) continue;
         const unsigned base = bases[s - firstBase];
-        const unsigned total = len + extra;
-        if (total > width) {
-            const std::uint32_t e = Pack(total, KindBase, len, base);
-            for (unsigned index = reversed; index < size; index += 1u << len) packed[index] = e;
+        const unsigned extra = extras[s - firstBase];
+        if (t == len) {
+            place(t, reversed, Pack(len + extra, KindBase, len, base));
             continue;
         }
-        for (unsigned x = 0; x < (1u << extra); ++x) {
-            const std::uint32_t e = Pack(total, KindBase, total, base + x);
-            for (unsigned index = reversed | x << len; index < size; index += 1u << total) packed[index] = e;
-        }
+        for (unsigned x = 0; x < (1u << extra); ++x) place(t, reversed | x << len, Pack(t, KindBase, t, base + x));
+    }
+    // After the doubling for t, the entries of t-1 index bits and fewer stand in the first
+    // 2^t entries; the places of t-bit entries hold KindSlow until they go in.
+    packed[0] = Pack(0, KindSlow, 0, 0);
+    unsigned k = 0;
+    for (unsigned t = 1; t <= width; ++t) {
+        std::memcpy(packed + (1u << (t - 1)), packed, sizeof(std::uint32_t) << (t - 1));
+        for (; k < placed[t]; ++k) packed[where[k]] = entries[k];
     }
 }
 
@@ -217,12 +251,33 @@ void PackLiterals(std::uint32_t* packed, const BlockCode& code) {
     }
 }
 
+// Whether the code gives literals at least LiteralRunShare of its code space: a code's
+// share of it is about how often its symbol comes.
+constexpr unsigned LiteralRunShare = 90;  // per cent
+bool ExpectsLiteralRuns(const BlockCode& code) {
+    std::uint64_t literalSpace = 0, allSpace = 0;  // in units of a 15-bit code's
+    for (unsigned symbol = 0; symbol < code.count; ++symbol) {
+        const unsigned len = code.lengths[symbol];
+        const unsigned space = len == 0 ? 0 : 1u << (MaxCodeBits - std::min(len, MaxCodeBits));
+        allSpace += space;
+        if (symbol < 256) literalSpace += space;
+    }
+    return literalSpace * 100 >= allSpace * LiteralRunShare;
+}
+
 void PackDistances(std::uint32_t* packed, const BlockCode& code) {
     FillCodes(packed, FastDistanceBits, code, 0, DistanceBase, DistanceExtra, 13);
 }
 
+// CopyMatchWords for the fast loop's rarer matches, kept out of line: the loop is built
+// twice, and the installer carries every byte of it.
+[[gnu::noinline]] void CopyMatchApart(std::uint8_t* to, std::size_t distance, unsigned length) {
+    CopyMatchWords(to, distance, length);
+}
+
 // Walks a decoding table with the fast loop's accumulator; null for an invalid code.
-inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, unsigned& count, unsigned rootBits) {
+[[gnu::noinline]] const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, unsigned& count,
+                                           unsigned rootBits) {
     const HuffEntry* entry = &table[bits & ((std::uint64_t(1) << rootBits) - 1)];
     while (entry->Op > OpLiteral) {
         if (entry->Op == OpInvalid) return nullptr;
@@ -245,9 +300,10 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     const unsigned literalBits = literalCode.rootBits;
     const unsigned distanceBits = distanceCode.rootBits;
     const std::int32_t loadLimit = s.InputLast + 1 - std::int32_t(AccumulatorLoad);
-    // Up to here three top-ups in a row stay inside the buffer: the roomy loop makes at
-    // most three per round.
-    const std::int32_t roomyLimit = loadLimit - 14;
+    // Up to here the top-ups of a roomy loop's round stay inside the buffer (one moves on
+    // by at most 7 bytes): for literal runs three, the most a round makes; else two, the
+    // loop's first and that of its first round.
+    const std::int32_t roomyLimit = loadLimit - (packed.literalRuns ? 14 : 7);
     std::int32_t pos = s.InputPos;
     if (pos > loadLimit) return KeepGoing;
     const std::int32_t startPos = pos;
@@ -315,20 +371,18 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
     };
 
     while (pos <= loadLimit) {
-        // While three top-ups fit in the input and a whole round in the window: no window
-        // write falls inside a round. Literal entries follow one another without topping
-        // up; a match's source needs no wrapping, and the copy may write past its end.
-        // The next symbol's entry is looked up before a match is copied, so that the
-        // lookup overlaps the copy; a loop left with one pending drops it unused.
+        // Two roomy loops: while their top-ups fit in the input and a whole round in the window, no
+        // window write falls inside a round, a match's source needs no wrapping and the copy may
+        // write past its end. Each looks up the next symbol's entry before it copies a match, so
+        // that the lookup overlaps the copy; a loop left with one pending drops it unused.
         if (pos <= roomyLimit && out < roomyEnd) {
-            topUp();
-            std::uint32_t e = packed.literals[bits & LiteralMask];
-            do {
-                if (IsLiterals(e)) {
-                    bits >>= e & 63;
-                    count -= e;
-                    putLiterals(e);
-                    e = packed.literals[bits & LiteralMask];
+            // Blocks whose code expects mostly literals, as in data that does not compress: literal
+            // entries follow one another with a branch each, well guessed in their long runs, and
+            // without topping up (three top-ups at most in a round).
+            if (packed.literalRuns) {
+                topUp();
+                std::uint32_t e = packed.literals[bits & LiteralMask];
+                do {
                     if (IsLiterals(e)) {
                         bits >>= e & 63;
                         count -= e;
@@ -343,59 +397,115 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
                                 bits >>= e & 63;
                                 count -= e;
                                 putLiterals(e);
-                                e = packed.literals[bits & LiteralMask];  // at least 16 bits are left
-                                topUp();
-                                continue;
+                                e = packed.literals[bits & LiteralMask];
+                                if (IsLiterals(e)) {
+                                    bits >>= e & 63;
+                                    count -= e;
+                                    putLiterals(e);
+                                    e = packed.literals[bits & LiteralMask];  // at least 16 bits are left
+                                    topUp();
+                                    continue;
+                                }
                             }
                         }
-                    }
-                    topUp();
-                }
-                unsigned length;
-                if (IsBase(e)) {
-                    length = take(e);
-                } else if (KindOf(e) == KindEndOfBlock) {
-                    take(e);
-                    result = ExtractOk;
-                    goto done;
-                } else {
-                    const HuffEntry* entry = walkLiterals();
-                    if (!entry) {
-                        result = ExtractBadData;
-                        goto done;
-                    }
-                    if (entry->Op == OpLiteral) {
-                        *out++ = static_cast<std::uint8_t>(entry->Value);
                         topUp();
-                        e = packed.literals[bits & LiteralMask];
-                        continue;
                     }
-                    if (entry->Op == OpEndOfBlock) {
+                    unsigned length;
+                    if (IsBase(e)) {
+                        length = take(e);
+                    } else if (KindOf(e) == KindEndOfBlock) {
+                        take(e);
                         result = ExtractOk;
                         goto done;
+                    } else {
+                        const HuffEntry* entry = walkLiterals();
+                        if (!entry) {
+                            result = ExtractBadData;
+                            goto done;
+                        }
+                        if (entry->Op == OpLiteral) {
+                            *out++ = static_cast<std::uint8_t>(entry->Value);
+                            topUp();
+                            e = packed.literals[bits & LiteralMask];
+                            continue;
+                        }
+                        if (entry->Op == OpEndOfBlock) {
+                            result = ExtractOk;
+                            goto done;
+                        }
+                        length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+                        bits >>= entry->Op;
+                        count -= entry->Op;
                     }
-                    length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-                    bits >>= entry->Op;
-                    count -= entry->Op;
-                }
 
-                unsigned distance;
-                e = packed.distances[bits & DistanceMask];
-                if (IsBase(e)) {
-                    distance = take(e);
-                } else {
-                    if (!walkDistance(distance)) {
-                        result = ExtractBadData;
-                        goto done;
+                    unsigned distance;
+                    e = packed.distances[bits & DistanceMask];
+                    if (IsBase(e)) {
+                        distance = take(e);
+                    } else {
+                        if (!walkDistance(distance)) {
+                            result = ExtractBadData;
+                            goto done;
+                        }
+                        topUp();  // after two long codes fewer bits may be left than a lookup takes
                     }
-                    topUp();  // after two long codes fewer bits may be left than a lookup takes
-                }
-                // Enough bits are left for a lookup: it goes ahead of the top-up.
-                e = packed.literals[bits & LiteralMask];
+                    // Enough bits are left for a lookup: it goes ahead of the top-up.
+                    e = packed.literals[bits & LiteralMask];
+                    topUp();
+                    CopyMatchWords(out, distance, length);
+                    out += length;
+                } while (pos <= roomyLimit && out < roomyEnd);
+            } else {
+                // Other blocks: a round decodes one symbol, literal or match alike, without a
+                // branch on which it is. There a literal and a length code come in no order a guess
+                // could follow, and a wrong guess costs more than doing the work of both: the
+                // distance entry is looked up behind every code and taken only behind a length; the
+                // copy reads a match's source or, for literals, the table (any readable bytes), and
+                // the literals are stored over it, or behind a match. A round takes at most 15 + 21
+                // bits and tops up once. Codes for the walk and the end of the block leave it for
+                // the one-symbol path.
                 topUp();
-                CopyMatchWords(out, distance, length);
-                out += length;
-            } while (pos <= roomyLimit && out < roomyEnd);
+                std::uint32_t e = packed.literals[bits & LiteralMask];
+                const auto* const anyBytes = reinterpret_cast<const std::uint8_t*>(packed.literals);
+                do {
+                    const std::uint32_t code = e;
+                    const std::uint64_t afterCode = bits >> (code & 63);
+                    const std::uint32_t d = packed.distances[afterCode & DistanceMask];
+                    // Not a literal or length entry (kind 2 or 3), or a length whose distance is
+                    // not a base entry.
+                    if ((code | ((code << 1) & d)) & 0x4000) break;
+                    // All ones for a length entry, else zeros: the two sides are chosen by masks,
+                    // which the compiler keeps as arithmetic, not by branches.
+                    const std::int32_t kindBit = std::int32_t(code << 18) >> 31;  // bit 13 (KindBase) spread
+                    const unsigned match = unsigned(kindBit);
+                    const auto matchWide = std::uintptr_t(std::intptr_t(kindBit));
+                    const unsigned length =
+                        (code >> 16) + unsigned(LowBits(bits, std::uint8_t(code)) >> ((code >> 8) & 0xF));
+                    const unsigned farBits = std::uint8_t(d) & match;
+                    const unsigned distance =
+                        (d >> 16) + unsigned(LowBits(afterCode, farBits) >> ((d >> 8) & 0xF));
+                    bits = afterCode >> farBits;
+                    count -= code + farBits;
+                    e = packed.literals[bits & LiteralMask];
+                    topUp();
+                    // Sign bits: a match's distance below 16 (its copy overlaps), or its length
+                    // above the 32 bytes a round copies in any case.
+                    if (((distance - 16) | (32 - length)) & match & 0x80000000u) {
+                        CopyMatchApart(out, distance, length);
+                        out += length;
+                        continue;
+                    }
+                    const std::uintptr_t source = std::uintptr_t(out) - distance;
+                    const auto* from = reinterpret_cast<const std::uint8_t*>(
+                        std::uintptr_t(anyBytes) ^ ((source ^ std::uintptr_t(anyBytes)) & matchWide));
+                    std::memcpy(out, from, 16);
+                    std::memcpy(out + 16, from + 16, 16);
+                    // The literals go behind a match, where the next round writes anyway.
+                    const std::uint16_t pair = static_cast<std::uint16_t>(code >> 16);
+                    std::memcpy(out + (length & match), &pair, 2);
+                    out += LiteralCount(code) + ((length - LiteralCount(code)) & match);
+                } while (pos <= loadLimit && out < roomyEnd);
+            }
         }
         if (pos > loadLimit) break;
 
@@ -459,7 +569,7 @@ inline const HuffEntry* WalkTable(const HuffEntry* table, std::uint64_t& bits, u
         }
 
         if (out + length < windowEnd) {
-            CopyMatchWords(out, distance, length);  // its overrun stays in the window's slack
+            CopyMatchApart(out, distance, length);  // its overrun stays in the window's slack
             out += length;
         } else {
             s.WindowFill = static_cast<std::uint16_t>(out - window);
@@ -516,6 +626,7 @@ FastLoop ChooseFastLoop() {
 
 void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& distances) {
     PackLiterals(packed.literals, literals);
+    packed.literalRuns = ExpectsLiteralRuns(literals);
     PackDistances(packed.distances, distances);
 }
 

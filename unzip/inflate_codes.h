@@ -38,6 +38,7 @@ inline constexpr unsigned FastDistanceBits = 8;
 struct PackedCode {
     std::uint32_t literals[1u << FastLiteralBits];
     std::uint32_t distances[1u << FastDistanceBits];
+    bool literalRuns;  // the code expects mostly literals (PackCode)
 };
 void PackCode(PackedCode& packed, const BlockCode& literals, const BlockCode& distances);
 
