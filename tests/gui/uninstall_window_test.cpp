@@ -66,7 +66,8 @@ protected:
     fs::path Folder() const { return DriveC() / "Kodrixv2.5"; }
     fs::path Log() const { return Folder() / "uninstall.dat"; }
     std::string Output() const {
-        return testsupport::ReadFileTextOrEmpty(fs::path(wine->Path()) / "uninstall.log") + "\n" + x->Report();
+        const std::string state = uninstaller && uninstaller->Running() ? "kodrix-uninstall still runs\n" : "";
+        return testsupport::ReadFileTextOrEmpty(fs::path(wine->Path()) / "uninstall.log") + "\n" + state + x->Report();
     }
 
     // kodrix-uninstall with no options, on the display; answers its question box. No
