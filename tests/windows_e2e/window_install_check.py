@@ -385,6 +385,8 @@ def install_by_keyboard(args, x, fail):
         # 800, D: at 860.
         fail.check(positions == sorted(positions) and 800 in positions and 860 in positions
                    and positions[-1] < 1000, f"the progress bar's positions: {positions}")
+        # The window list may be read between the page's showing and the button's new text.
+        finish = run.wait_window(MAIN, 10, lambda w: control(w, "Button", "Zakończ") is not None) or finish
         fail.check(not visible(finish, PROGRESS, ""), "the progress bar shows on the finish page")
         fail.check(control(finish, "Button", "Zakończ") is not None, "the next button does not read Zakończ")
         cancel = control(finish, "Button", "&Anuluj")
