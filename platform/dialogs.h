@@ -29,6 +29,9 @@ using MessageBoxHandler = std::function<int(const std::string& text, const std::
 // Installs a handler (an empty one restores the headless default); returns the previous.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
+// The box shown while no handler is installed; each backend has its own.
+int DefaultMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
 // Shows a modal box and answers the button pressed.
 int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags);
 

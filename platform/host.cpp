@@ -20,8 +20,7 @@ HostState& CurrentHostState() {
     if (current) return *current->state_;
     // The process's first host: what services called before main built one, or in a
     // program that builds none, act on. It lives until the process ends.
-    static Host first;
-    current = &first;
+    static Host first;  // becomes the current one as it is built
     return *first.state_;
 }
 

@@ -3,9 +3,6 @@
 // a test), and shows the system's own box otherwise.
 #include "platform/dialogs.h"
 
-#include <utility>
-
-#include "platform/host_state.h"
 #include "platform/win32/text.h"
 #include <windows.h>
 
@@ -24,24 +21,13 @@ bool WriteToStandardError(const std::string& text, const std::string& caption) {
     return ::WriteFile(err, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
-int SystemMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+}  // namespace
+
+int DefaultMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     // Nobody reads a box on the error stream: a question there is answered No.
     if (WriteToStandardError(text, caption)) return UnansweredBox(flags);
     return ::MessageBoxW(nullptr, win32::WideFromCp1250(text).c_str(), win32::WideFromCp1250(caption).c_str(),
                          flags | MB_SETFOREGROUND);
-}
-
-}  // namespace
-
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    MessageBoxHandler previous = std::exchange(CurrentHostState().messageBox, std::move(handler));
-    return previous ? previous : SystemMessageBox;
-}
-
-int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
-    const MessageBoxHandler& chosen = CurrentHostState().messageBox;
-    const std::string boxText(text), boxCaption(caption);
-    return chosen ? chosen(boxText, boxCaption, flags) : SystemMessageBox(boxText, boxCaption, flags);
 }
 
 }  // namespace plat
