@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -149,20 +148,6 @@ protected:
 
     // Starts the installer with no options in C:\work; answers its main window.
     std::string Start() {
-        std::string window = Launch();
-        if (window.empty() && !installer->Running() && Log().find("cannot open the display") != std::string::npos) {
-            // Seen once on a busy machine, cause unknown: the X server's state goes to the
-            // test's output, and a new X server gets one more try.
-            std::cerr << "The installer could not reach the display. " << x->Report() << "\n";
-            installer.reset();
-            screen.reset();
-            x = std::make_unique<gui::XServer>();
-            screen = std::make_unique<gui::Screen>(x->Display());
-            window = Launch();
-        }
-        return window;
-    }
-    std::string Launch() {
         std::vector<std::string> env = wine->Environment();
         env.push_back("DISPLAY=" + x->Display());
         env.push_back("PATH=" + Bin().string() + ":" + std::getenv("PATH"));

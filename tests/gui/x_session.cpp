@@ -89,8 +89,11 @@ void XServer::Start(int number) {
         dup2(null, 0);
         dup2(out, 1);
         dup2(out, 2);
+        // -noreset: by default the server resets when its last client leaves, and a
+        // program that connects meanwhile is refused (seen as "cannot open the display"
+        // when a test starts a program just after the one before it ended).
         execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
