@@ -32,7 +32,10 @@ struct CodecState {
     InputListener* Listener = nullptr;
 
     // --- Input ---------------------------------------------------------------------------
-    std::uint8_t InputBuffer[InputBufferSize] = {};
+    // Behind the buffer, room that inflate's fast loop may load near the buffer's end
+    // (bytes it then does not use).
+    static constexpr unsigned InputPadding = 16;
+    std::uint8_t InputBuffer[InputBufferSize + InputPadding] = {};
     std::int16_t InputPos = 0;
     std::int32_t InputLast = -1;  // -1: empty, the next read refills
     std::uint32_t BitBuffer = 0;  // oldest unread bit is bit 0

@@ -1,7 +1,7 @@
 // The inner loop of inflate. Symbols are decoded one at a time through the shared bit
 // reader; while the input buffer holds enough bytes for a whole symbol, a fast loop
-// takes over with the reader's state in locals and a 64-bit accumulator. It never reads
-// past the buffer, so refills (with their message pumps and progress reports) happen
+// takes over with the reader's state in locals and a 64-bit accumulator. It never takes
+// bits past the buffer, so refills (with their message pumps and progress reports) happen
 // exactly where the byte-wise reader makes them, and on leaving it hands back the whole
 // bytes it loaded ahead. It writes to the linear window that Inflate sets up: the window
 // right behind a copy of its previous contents, so that matches never wrap.
@@ -42,6 +42,10 @@ constexpr unsigned MaxSymbolBits = 48;
 constexpr unsigned AccumulatorLoad = 8;  // bytes read at once by the fast loop
 constexpr unsigned MaxMatchLength = 258;
 constexpr unsigned MaxCodeBits = 15;
+// The most bits the byte-wise reader fetches for one literal (a table walk never reaches
+// past the longest code) and for any symbol, counted from the symbol's first bit.
+constexpr unsigned LiteralNeed = MaxCodeBits;
+constexpr unsigned MatchNeed = MaxSymbolBits;
 static_assert(MaxSymbolBits <= 56, "a topped-up accumulator holds a whole symbol");
 
 // Walks a table with the bit reader; null for an invalid code or an empty table.
@@ -305,7 +309,7 @@ void PackDistances(std::uint32_t* packed, const BlockCode& code) {
     // loop's first and that of its first round.
     const std::int32_t roomyLimit = loadLimit - (packed.literalRuns ? 14 : 7);
     std::int32_t pos = s.InputPos;
-    if (pos > loadLimit) return KeepGoing;
+    if (s.BitCount + 8 * (s.InputLast + 1 - pos) < std::int32_t(LiteralNeed)) return KeepGoing;
     const std::int32_t startPos = pos;
     const std::uint8_t* const input = s.InputBuffer;
     std::uint64_t bits = s.BitBuffer;
@@ -370,7 +374,7 @@ void PackDistances(std::uint32_t* packed, const BlockCode& code) {
         return true;
     };
 
-    while (pos <= loadLimit) {
+    for (;;) {
         // Two roomy loops: while their top-ups fit in the input and a whole round in the window, no
         // window write falls inside a round, a match's source needs no wrapping and the copy may
         // write past its end. Each looks up the next symbol's entry before it copies a match, so
@@ -507,11 +511,21 @@ void PackDistances(std::uint32_t* packed, const BlockCode& code) {
                 } while (pos <= loadLimit && out < roomyEnd);
             }
         }
-        if (pos > loadLimit) break;
-
-        // One symbol at a time, the window written whenever it fills.
+        // One symbol at a time, the window written whenever it fills. Near the buffer's end a
+        // top-up loads bytes beyond it (its padding): a symbol is then taken only if the bits
+        // before the end hold all that the byte-wise reader would fetch for it, so that it
+        // refills at the same symbol.
+        const bool nearEnd = pos > loadLimit;
         topUp();
         std::uint32_t e = packed.literals[bits & LiteralMask];
+        if (nearEnd) {
+            const std::int32_t beyond = std::max<std::int32_t>(pos - (s.InputLast + 1), 0);
+            const std::int32_t valid = std::int32_t(count & 63) - 8 * beyond;
+            const unsigned need = !IsLiterals(e)          ? MatchNeed
+                                  : LiteralCount(e) == 2 ? (e & 63) + LiteralNeed
+                                                         : LiteralNeed;
+            if (valid < std::int32_t(need)) break;
+        }
         unsigned length;
         if (IsLiterals(e)) {
             bits >>= e & 63;
