@@ -4,7 +4,8 @@
 
 namespace plat {
 
-// Milliseconds since an arbitrary start, wrapping at 2^32 like the Windows tick count.
+// Milliseconds since an arbitrary start, wrapping at 2^32 like the Windows tick count,
+// and like it advancing in steps of the system timer (up to about 16 ms).
 std::uint32_t GetTickCount();
 void Sleep(std::uint32_t milliseconds);
 

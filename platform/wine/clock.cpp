@@ -6,8 +6,10 @@
 namespace plat {
 
 std::uint32_t GetTickCount() {
+    // The coarse clock, like the Windows tick count, which advances with the system timer:
+    // about four times cheaper to read, and the engine reads it at every input refill.
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     const std::uint64_t ms = std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(ms);  // wraps at 2^32 as the Windows counter does
 }

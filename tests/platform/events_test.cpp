@@ -40,11 +40,14 @@ TEST(EventsTest, HooksInstalledAndRestored) {
     EXPECT_EQ(pumps, 2);
 }
 
-TEST(ClockTest, TickCountDoesNotGoBack) {
+TEST(ClockTest, TickCountGoesOnInTimerSteps) {
     const std::uint32_t a = plat::GetTickCount();
-    plat::Sleep(2);
+    plat::Sleep(40);
     const std::uint32_t b = plat::GetTickCount();
-    EXPECT_GE(static_cast<std::uint32_t>(b - a), 2u);  // modular: survives the wrap
+    // A step of the system timer (at most about 16 ms) may be missed at either end;
+    // modular: survives the wrap.
+    EXPECT_GE(static_cast<std::uint32_t>(b - a), 40u - 16u);
+    EXPECT_LT(static_cast<std::uint32_t>(b - a), 60000u);
 }
 
 // The clock rate divides by this counter's interval: it must count the sleep in full.
