@@ -47,6 +47,8 @@ constexpr unsigned MaxCodeBits = 15;
 constexpr unsigned LiteralNeed = MaxCodeBits;
 constexpr unsigned MatchNeed = MaxSymbolBits;
 static_assert(MaxSymbolBits <= 56, "a topped-up accumulator holds a whole symbol");
+// Near the buffer's end a top-up may stand up to 7 bytes past it and load 8 more.
+static_assert(CodecState::InputPadding >= 2 * AccumulatorLoad - 1, "the fast loop's loads stay in the buffer");
 
 // Walks a table with the bit reader; null for an invalid code or an empty table.
 const HuffEntry* DecodeSymbol(CodecState& s, const HuffEntry* table, unsigned bits) {
@@ -365,12 +367,17 @@ void PackDistances(std::uint32_t* packed, const BlockCode& code) {
     };
     // A code longer than the packed tables hold, or an invalid one. Null for invalid.
     auto walkLiterals = [&]() { return literals ? WalkTable(literals, bits, count, literalBits) : nullptr; };
+    // A walked entry's base value with the extra bits that follow its code.
+    auto takeWalkedBase = [&](const HuffEntry* entry) {
+        const unsigned value = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
+        bits >>= entry->Op;
+        count -= entry->Op;
+        return value;
+    };
     auto walkDistance = [&](unsigned& distance) {
         const HuffEntry* entry = distances ? WalkTable(distances, bits, count, distanceBits) : nullptr;
         if (!entry) return false;
-        distance = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-        bits >>= entry->Op;
-        count -= entry->Op;
+        distance = takeWalkedBase(entry);
         return true;
     };
 
@@ -437,9 +444,7 @@ void PackDistances(std::uint32_t* packed, const BlockCode& code) {
                             result = ExtractOk;
                             goto done;
                         }
-                        length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-                        bits >>= entry->Op;
-                        count -= entry->Op;
+                        length = takeWalkedBase(entry);
                     }
 
                     unsigned distance;
@@ -568,9 +573,7 @@ void PackDistances(std::uint32_t* packed, const BlockCode& code) {
                 result = ExtractOk;
                 goto done;
             }
-            length = entry->Value + unsigned(bits & ((std::uint64_t(1) << entry->Op) - 1));
-            bits >>= entry->Op;
-            count -= entry->Op;
+            length = takeWalkedBase(entry);
         }
 
         unsigned distance;
